@@ -1,0 +1,10 @@
+# Project-wide compiler settings applied to every target of ours.
+add_library(tavi_options INTERFACE)
+target_compile_options(tavi_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+if(TAVI_WERROR)
+    target_compile_options(tavi_options INTERFACE -Werror)
+endif()
+if(TAVI_SANITIZE)
+    target_compile_options(tavi_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(tavi_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// The eleven settings values, held for the whole run. Every part of the
+// program reads and assigns them directly; they reach the settings file
+// only through Preferences::Save at quit.
+namespace Preferences {
+
+extern qint64 pNonReleaseVersion;        // "NonReleaseVersion", 0
+extern QString pAppIconVersion;          // "AppIconVersion", empty
+extern qint64 pInfoWindowWidth;          // "InfoWindowWidth", 450
+extern qint64 pMoreInfoSheetWidth;       // "MoreInfoSheetWidth", 450
+extern qint64 pConditionsForOpeningAiFile; // "ConditionsForOpeningAiFile", 0
+extern bool pAllowOpeningInHigherVersion;  // "AllowOpeningInHigherVersion", false
+extern bool pAllowedToOpenInLowerVersion;  // "AllowedToOpenInLowerVersion", false
+extern bool pActivateTheQuitButton;        // "ActivateTheQuitButton", false
+extern bool pUseTimeLimit;                 // "UseTimeLimit", true
+extern qint64 pTimeLimit;                  // "TimeLimit", 3 (seconds)
+extern bool pIsNotDetectEPSCompatibleVer;  // "IsNotDetectEPSCompatibleVer", true
+
+// Puts every value back to its default (tests, and a fresh start).
+void ResetToDefaults();
+
+// Start-up: creates the store and loads the file, or deletes it when Option
+// and Command are held.
+void Raed();
+
+// Quit: writes the eleven values to the settings file.
+void Save();
+
+} // namespace Preferences

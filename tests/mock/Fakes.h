@@ -1,0 +1,156 @@
+#pragma once
+
+// Fakes of the platform seams. Install one for the length of a test with
+// its guard, e.g.
+//     FakeAlerts alerts;
+//     Alerts::ScopedOverride useAlerts(&alerts);
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+#include "platform/AppHost.h"
+#include "platform/Alerts.h"
+#include "platform/ApplicationsFolder.h"
+#include "platform/Clock.h"
+#include "platform/Keyboard.h"
+#include "platform/ProcessList.h"
+#include "platform/Shell.h"
+
+// Records every message box and dialog; dialogs answer from a queue of
+// buttons (the action button when the queue is empty).
+class FakeAlerts : public Alerts {
+public:
+    void messageBox(const QString& text) override { messages.append(text); }
+    DialogButton showDialog(const MessageDialogSpec& spec) override
+    {
+        dialogs.append(spec);
+        if (onDialog)
+            onDialog(spec);
+        if (answers.empty())
+            return DialogButton::Action;
+        const DialogButton answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    QStringList messages;
+    QList<MessageDialogSpec> dialogs;
+    std::deque<DialogButton> answers;
+    std::function<void(const MessageDialogSpec&)> onDialog;
+};
+
+// A clock that moves only when told to, or by the delays it is asked for.
+class FakeClock : public Clock {
+public:
+    qint64 ticks() override { return m_micros * 60 / 1'000'000; }
+    qint64 microseconds() override { return m_micros; }
+    QDateTime now() override { return m_start.addMSecs(m_micros / 1000); }
+    void delay(double seconds) override
+    {
+        delays.append(seconds);
+        if (onDelay)
+            onDelay(seconds);
+        advance(static_cast<qint64>(seconds * 1'000'000));
+    }
+    void advance(qint64 micros) { m_micros += micros; }
+    void setNow(const QDateTime& start) { m_start = start; }
+
+    QList<double> delays;
+    std::function<void(double)> onDelay;
+
+private:
+    qint64 m_micros = 1'000'000'000;
+    QDateTime m_start = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+};
+
+class FakeKeyboard : public Keyboard {
+public:
+    bool commandKey() override
+    {
+        ++commandReads;
+        return command;
+    }
+    bool optionKey() override
+    {
+        ++optionReads;
+        return option;
+    }
+    bool command = false;
+    bool option = false;
+    int commandReads = 0;
+    int optionReads = 0;
+};
+
+// A process list made up by the test; counts its walks.
+class FakeProcessList : public ProcessList {
+public:
+    QList<RunningProcess> processes() override
+    {
+        ++walks;
+        return running;
+    }
+    bool requestQuit(qint64 pid) override
+    {
+        quitRequests.append(pid);
+        if (onQuit)
+            return onQuit(pid);
+        return true;
+    }
+    QList<RunningProcess> running;
+    QList<qint64> quitRequests;
+    std::function<bool(qint64)> onQuit;
+    int walks = 0;
+};
+
+class FakeApplicationsFolder : public ApplicationsFolder {
+public:
+    explicit FakeApplicationsFolder(QString dir) : folder(std::move(dir)) {}
+    QString path() override { return folder; }
+    QString folder;
+};
+
+// Records shell commands instead of running them.
+class FakeShell : public Shell {
+public:
+    Result run(const QString& commandLine) override
+    {
+        commands.append(commandLine);
+        if (respond)
+            return respond(commandLine);
+        return {};
+    }
+    QStringList commands;
+    std::function<Result(const QString&)> respond;
+};
+
+// The application object as the core sees it; quit requests are recorded
+// and may be made to throw.
+class FakeAppHost : public AppHost {
+public:
+    QString executableName() override { return name; }
+    QString executablePath() override { return path; }
+    QString resourcesFolder() override { return resources; }
+    qint64 nonReleaseVersion() override { return build; }
+    void quit(int exitCode) override
+    {
+        quitCodes.append(exitCode);
+        if (throwsOnQuit > 0) {
+            --throwsOnQuit;
+            throw std::runtime_error("quit refused");
+        }
+    }
+    void setFrontmost() override { ++frontmostRequests; }
+
+    QString name = QStringLiteral("Tavi Ai");
+    QString path;
+    QString resources;
+    qint64 build = 190;
+    QList<int> quitCodes;
+    int throwsOnQuit = 0;
+    int frontmostRequests = 0;
+};

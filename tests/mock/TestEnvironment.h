@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Every test process runs with a home and data folder of its own, so that
+// nothing a test writes reaches the user's real settings.
+namespace TestEnvironment {
+
+// Points HOME, XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_CACHE_HOME at a fresh
+// temporary folder. Called once, before the application object exists.
+void isolateHome();
+
+// The folder isolateHome() made.
+QString home();
+
+// A fresh, empty data folder (XDG_DATA_HOME) for the current test; the
+// settings store looks for its folder there.
+QString freshDataHome();
+
+} // namespace TestEnvironment
