@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <stdexcept>
 
 #include "platform/AppHost.h"
 #include "platform/Alerts.h"
