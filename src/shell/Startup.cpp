@@ -4,8 +4,7 @@
 
 namespace Startup {
 
-int run(int argc, char** argv)
-{
+int run(int argc, char** argv) {
     QApplication app(argc, argv);
     return 0;
 }

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QFileInfo>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+#include "inspection/FileClass.h"
+#include "shell/DropApplication.h"
+
+class InfoWindow;
+class MyApplicationDelegate;
+class QObject;
+
+// The application object: one for the whole run. It keeps the documents
+// handed to the program, runs the batch over them, answers the menu
+// commands and carries the program's version data.
+class App : public DropApplication {
+    Q_OBJECT
+public:
+    App();
+    ~App() override;
+
+    // Every accepted document of the program's life, in arrival order.
+    QList<QFileInfo> DropItems;
+    // The chooser window the batch run created last; never cleared.
+    QPointer<InfoWindow> iw;
+    // Open-document events received so far.
+    qint64 countDrop = 0;
+    // The Dock (tray) menu delegate, set once at opening.
+    std::unique_ptr<MyApplicationDelegate> m;
+
+    static constexpr qint64 MajorVersion = 3;
+    static constexpr qint64 MinorVersion = 0;
+    static constexpr qint64 BugVersion = 0;
+    static constexpr qint64 StageCode = 0;
+    static constexpr qint64 NonReleaseVersion = 190;
+    static QString ShortVersion() { return QStringLiteral("3.0.0"); }
+
+    // The running executable (its name names the settings and the About item).
+    static QFileInfo ExecutableFile();
+    // Brings the program to the front (FrontmostMBS = True).
+    void setFrontmost();
+
+    // Application events.
+    virtual void Event_OpenDocument(const QList<QFileInfo>& items);
+    virtual void Event_Opening();
+    virtual void Event_Closing();
+    virtual void Event_MenuBarSelected();
+    virtual bool _AppAbout_Action();
+    virtual bool _AppPreferences_Action();
+    virtual bool _HelpChangeLog_Action();
+
+    void setMenuLocalText();
+    void RunStart();
+    void showInfoWindow(const FileClassPtr& fc, bool showAlertIcon);
+
+    // Start-up checks and warnings.
+    qint64 SystemVer();
+    void ShowAlertQuit(const QString& message, const QString& explanation,
+                       QObject* parent = nullptr);
+    void ShowAlert2531();
+    void ShowAlert2200();
+    void ShowAlert2100(const QString& version);
+
+    // Binds the About, Preferences and Change Log items to this object.
+    void _ApplicationAddMenuHandlers();
+
+protected:
+    void OpenDocument(const QList<QFileInfo>& items) override;
+};
+
+// The one application object; every caller gets the same.
+class App& App();
+
+// Registers the application object that App() returns (start-up, and tests
+// that make their own).
+void RegisterApp(class App* app);

@@ -1,0 +1,256 @@
+#include "shell/MainMenuBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QWidget>
+
+#include "platform/AppHost.h"
+
+#if __has_include("texts/LocalizedMenu.h")
+#include "texts/Localized.h"
+#include "texts/LocalizedMenu.h"
+#define TAVI_TEXT(call, english) call
+#else
+#define TAVI_TEXT(call, english) QStringLiteral(english)
+#endif
+
+namespace {
+
+const char* const kKindProperty = "taviMenuKind";
+const char* const kAutoEnabledProperty = "taviAutoEnabled";
+
+// The editing commands go to the focused control when it has the slot.
+void sendToFocus(const char* slot) {
+    if (QWidget* focus = QApplication::focusWidget()) {
+        if (focus->metaObject()->indexOfMethod(QByteArray(slot) + "()") >= 0)
+            QMetaObject::invokeMethod(focus, slot);
+    }
+}
+
+} // namespace
+
+MainMenuBar::MainMenuBar() {
+    Untitled0();
+    Untitled1();
+    Untitled2();
+    Untitled3();
+    connectStandardCommands();
+}
+
+MainMenuBar::~MainMenuBar() {
+    qDeleteAll(m_menus);
+}
+
+QMenu* MainMenuBar::addMenu(const QString& name, const QString& text) {
+    auto* menu = new QMenu(text);
+    menu->setObjectName(name);
+    QAction* action = menu->menuAction();
+    action->setObjectName(name);
+    action->setProperty(kKindProperty, static_cast<int>(Kind::Plain));
+    action->setProperty(kAutoEnabledProperty, true);
+    action->setVisible(true);
+    connect(menu, &QMenu::aboutToShow, this, &MainMenuBar::selected);
+    m_menus.append(menu);
+    return menu;
+}
+
+QAction* MainMenuBar::addItem(const QString& menuName, const QString& name, Kind kind,
+                              const QString& text, const QString& shortcut, bool autoEnabled) {
+    auto* action = new QAction(this);
+    action->setObjectName(name);
+    action->setProperty(kKindProperty, static_cast<int>(kind));
+    action->setProperty(kAutoEnabledProperty, autoEnabled);
+    if (text == QLatin1String("-")) {
+        action->setSeparator(true);
+    } else {
+        action->setText(text);
+        // "Cmd" is Qt's Ctrl, which Qt itself maps to Command on macOS.
+        action->setShortcut(
+            QKeySequence(QString(shortcut).replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"))));
+    }
+    action->setVisible(true);
+    switch (kind) {
+    case Kind::ApplicationMenuItem:
+        if (name == QLatin1String("AppAbout"))
+            action->setMenuRole(QAction::AboutRole);
+        else if (name == QLatin1String("AppPreferences"))
+            action->setMenuRole(QAction::PreferencesRole);
+        else
+            action->setMenuRole(QAction::ApplicationSpecificRole);
+        break;
+    case Kind::QuitItem:
+        action->setMenuRole(QAction::QuitRole);
+        break;
+    case Kind::Plain:
+        action->setMenuRole(QAction::NoRole);
+        break;
+    }
+    for (QMenu* menu : std::as_const(m_menus)) {
+        if (menu->objectName() == menuName) {
+            menu->addAction(action);
+            break;
+        }
+    }
+    return action;
+}
+
+void MainMenuBar::Untitled0() {
+    addMenu(QStringLiteral("FileMenu"), TAVI_TEXT(LocalizedMenu::kFile(), "File"));
+    const QString menu = QStringLiteral("FileMenu");
+    addItem(menu, QStringLiteral("FileClose"), Kind::Plain,
+            TAVI_TEXT(LocalizedMenu::kFileClose(), "Close"), QStringLiteral("Cmd+W"), true);
+    addItem(menu, QStringLiteral("UntitledSeparator0"), Kind::Plain, QStringLiteral("-"), QString(),
+            true);
+    addItem(menu, QStringLiteral("AppAbout"), Kind::ApplicationMenuItem, QStringLiteral("About"),
+            QString(), true);
+    addItem(menu, QStringLiteral("UntitledSeparator"), Kind::ApplicationMenuItem,
+            QStringLiteral("-"), QString(), true);
+    addItem(menu, QStringLiteral("AppPreferences"), Kind::ApplicationMenuItem,
+            TAVI_TEXT(Localized::kMenu_Preferences(), "Preferences..."), QStringLiteral("Cmd+,"),
+            false);
+    addItem(menu, QStringLiteral("FileSeparator1"), Kind::ApplicationMenuItem, QStringLiteral("-"),
+            QString(), true);
+    addItem(menu, QStringLiteral("FileQuit"), Kind::QuitItem, QStringLiteral("Quit"),
+            QStringLiteral("Cmd+Q"), true);
+}
+
+void MainMenuBar::Untitled1() {
+    addMenu(QStringLiteral("EditMenu"), TAVI_TEXT(LocalizedMenu::kEdit(), "Edit"));
+    const QString menu = QStringLiteral("EditMenu");
+    addItem(menu, QStringLiteral("EditUndo"), Kind::Plain, QStringLiteral("&Undo"),
+            QStringLiteral("Cmd+Z"), true);
+    addItem(menu, QStringLiteral("EditRedo"), Kind::Plain, QStringLiteral("Redo"),
+            QStringLiteral("Cmd+Shift+Z"), true);
+    addItem(menu, QStringLiteral("EditSeparator1"), Kind::Plain, QStringLiteral("-"), QString(),
+            true);
+    addItem(menu, QStringLiteral("EditCut"), Kind::Plain, TAVI_TEXT(LocalizedMenu::kCut(), "Cut"),
+            QStringLiteral("Cmd+X"), true);
+    addItem(menu, QStringLiteral("EditCopy"), Kind::Plain,
+            TAVI_TEXT(LocalizedMenu::kCopy(), "Copy"), QStringLiteral("Cmd+C"), true);
+    addItem(menu, QStringLiteral("EditPaste"), Kind::Plain,
+            TAVI_TEXT(LocalizedMenu::kPaste(), "Paste"), QStringLiteral("Cmd+V"), true);
+    addItem(menu, QStringLiteral("EditClear"), Kind::Plain,
+            TAVI_TEXT(LocalizedMenu::kDelete(), "Delete"), QString(), true);
+    addItem(menu, QStringLiteral("EditSeparator2"), Kind::Plain, QStringLiteral("-"), QString(),
+            true);
+    addItem(menu, QStringLiteral("EditSelectAll"), Kind::Plain,
+            TAVI_TEXT(LocalizedMenu::kSelectAll(), "Select All"), QStringLiteral("Cmd+A"), true);
+}
+
+void MainMenuBar::Untitled2() {
+    addMenu(QStringLiteral("WindowMenu"), TAVI_TEXT(LocalizedMenu::kWindow(), "Window"));
+    const QString menu = QStringLiteral("WindowMenu");
+    addItem(menu, QStringLiteral("WindowMinimize"), Kind::Plain,
+            TAVI_TEXT(LocalizedMenu::kMinimize(), "Minimize"), QStringLiteral("Cmd+M"), true);
+    addItem(menu, QStringLiteral("WindowZoom"), Kind::Plain,
+            TAVI_TEXT(LocalizedMenu::kZoom(), "Zoom"), QString(), true);
+    addItem(menu, QStringLiteral("WindowSeparator1"), Kind::Plain, QStringLiteral("-"), QString(),
+            true);
+    addItem(menu, QStringLiteral("WindowBringAlltoFront"), Kind::Plain,
+            TAVI_TEXT(LocalizedMenu::kBringAllToFront(), "Bring All to Front"), QString(), true);
+}
+
+void MainMenuBar::Untitled3() {
+    addMenu(QStringLiteral("HelpMenu"), TAVI_TEXT(LocalizedMenu::kHelp(), "Help"));
+    addItem(QStringLiteral("HelpMenu"), QStringLiteral("HelpChangeLog"), Kind::Plain,
+            TAVI_TEXT(LocalizedMenu::Change_Log(), "Change Log"), QString(), true);
+}
+
+// The items that the application does not answer itself are the toolkit's
+// standard commands of the same names.
+void MainMenuBar::connectStandardCommands() {
+    const auto on = [this](const char* name, auto&& slot) {
+        connect(item(QLatin1String(name)), &QAction::triggered, this, slot);
+    };
+    on("FileClose", [] {
+        if (QWidget* window = QApplication::activeWindow())
+            window->close();
+    });
+    on("EditUndo", [] { sendToFocus("undo"); });
+    on("EditRedo", [] { sendToFocus("redo"); });
+    on("EditCut", [] { sendToFocus("cut"); });
+    on("EditCopy", [] { sendToFocus("copy"); });
+    on("EditPaste", [] { sendToFocus("paste"); });
+    on("EditClear", [] { sendToFocus("del"); });
+    on("EditSelectAll", [] { sendToFocus("selectAll"); });
+    on("WindowMinimize", [] {
+        if (QWidget* window = QApplication::activeWindow())
+            window->showMinimized();
+    });
+    on("WindowZoom", [] {
+        if (QWidget* window = QApplication::activeWindow())
+            window->isMaximized() ? window->showNormal() : window->showMaximized();
+    });
+    on("WindowBringAlltoFront", [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                window->raise();
+        }
+    });
+    on("FileQuit", [] { AppHost::instance().quit(0); });
+}
+
+QAction* MainMenuBar::item(const QString& name) const {
+    for (QMenu* menu : m_menus) {
+        if (menu->objectName() == name)
+            return menu->menuAction();
+        const auto actions = menu->actions();
+        for (QAction* action : actions) {
+            if (action->objectName() == name)
+                return action;
+        }
+    }
+    return nullptr;
+}
+
+QList<QAction*> MainMenuBar::allItems() const {
+    QList<QAction*> result;
+    for (QMenu* menu : m_menus) {
+        result.append(menu->menuAction());
+        result.append(menu->actions());
+    }
+    return result;
+}
+
+MainMenuBar::Kind MainMenuBar::kind(const QAction* item) {
+    return static_cast<Kind>(item->property(kKindProperty).toInt());
+}
+
+bool MainMenuBar::autoEnabled(const QAction* item) {
+    return item->property(kAutoEnabledProperty).toBool();
+}
+
+QMenuBar* MainMenuBar::createMenuBar(QWidget* parent) const {
+    auto* bar = new QMenuBar(parent);
+    for (QMenu* menu : m_menus)
+        bar->addMenu(menu);
+    return bar;
+}
+
+void MainMenuBar::installOn(QWidget* window) const {
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        main->setMenuBar(createMenuBar(main));
+        return;
+    }
+    if (window->layout())
+        window->layout()->setMenuBar(createMenuBar(window));
+}
+
+MainMenuBar& TheMainMenuBar() {
+    static MainMenuBar* bar = new MainMenuBar;
+    return *bar;
+}
+
+QAction* AppAbout() {
+    return TheMainMenuBar().item(QStringLiteral("AppAbout"));
+}
+
+QAction* AppPreferences() {
+    return TheMainMenuBar().item(QStringLiteral("AppPreferences"));
+}

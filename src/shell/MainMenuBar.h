@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+// The program's one menu bar: File, Edit, Window and Help. The menus and
+// their actions exist once; every window that shows the bar gets its own
+// QMenuBar widget over the same menus (createMenuBar / installOn), so an
+// action's state is the same wherever it is shown.
+class MainMenuBar : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Plain, ApplicationMenuItem, QuitItem };
+
+    MainMenuBar();
+    ~MainMenuBar() override;
+
+    // The menus in bar order.
+    QList<QMenu*> menus() const { return m_menus; }
+    // An item by name, at any depth; a menu's own name gives its menu action.
+    QAction* item(const QString& name) const;
+    // Every item in bar order: each menu's action, then its items.
+    QList<QAction*> allItems() const;
+    static Kind kind(const QAction* item);
+    static bool autoEnabled(const QAction* item);
+
+    // A menu bar widget showing these menus, for a window.
+    QMenuBar* createMenuBar(QWidget* parent = nullptr) const;
+    // Puts the bar on a window (a main window's bar, else its layout's).
+    void installOn(QWidget* window) const;
+
+signals:
+    // The user opened one of the menus.
+    void selected();
+
+protected:
+    void Untitled0();
+    void Untitled1();
+    void Untitled2();
+    void Untitled3();
+
+private:
+    QMenu* addMenu(const QString& name, const QString& text);
+    QAction* addItem(const QString& menuName, const QString& name, Kind kind, const QString& text,
+                     const QString& shortcut, bool autoEnabled);
+    void connectStandardCommands();
+
+    QList<QMenu*> m_menus;
+};
+
+// The shared menu bar, created on first use.
+MainMenuBar& TheMainMenuBar();
+
+// The About and Preferences items of the menu bar.
+QAction* AppAbout();
+QAction* AppPreferences();
