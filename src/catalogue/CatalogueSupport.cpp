@@ -1,0 +1,36 @@
+#include "catalogue/CatalogueSupport.h"
+
+#include <QDir>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/IconProvider.h"
+
+namespace CatalogueSupport {
+
+QFileInfoList listFolder(const QString& folder) {
+    return QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool isInStr(const QString& text, const QString& part) {
+    return text.contains(part, Qt::CaseInsensitive);
+}
+
+PicturePtr bundleIcon(const QFileInfo& bundle) {
+    return IconProvider::instance().fileIcon(bundle.absoluteFilePath(), 18);
+}
+
+qint64 truncate(double value) {
+    if (std::isnan(value))
+        return 0;
+    constexpr double kMax = 9.2e18; // just inside qint64
+    if (value >= kMax)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -kMax)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(value);
+}
+
+} // namespace CatalogueSupport

@@ -1,0 +1,145 @@
+#include "catalogue/IllustratorApp.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+#include "catalogue/CatalogueSupport.h"
+#include "catalogue/PropertyList.h"
+#include "catalogue/RunningBundles.h"
+#include "catalogue/VersionText.h"
+#include "platform/ApplicationsFolder.h"
+
+namespace IllustratorApp {
+
+QList<AppClassPtr> AppClassALL;
+QList<AppClassPtr> AppClassALLIncludeBeta;
+QStringList AppVerAllMajorAndMinor;
+QList<AppClassPtr> willBootAppClass;
+QString LogText;
+
+namespace {
+
+// Stable, so that two installs of one version keep their listing order.
+void sortByKey(QList<AppClassPtr>& list) {
+    std::stable_sort(list.begin(), list.end(), [](const AppClassPtr& a, const AppClassPtr& b) {
+        return a->versionDouble < b->versionDouble;
+    });
+}
+
+} // namespace
+
+void getAppALL() {
+    AppClassALL.clear();
+    AppClassALLIncludeBeta.clear();
+    AppVerAllMajorAndMinor.clear();
+
+    const QDir applications(ApplicationsFolder::instance().path());
+    if (!applications.exists())
+        return;
+    const QFileInfoList entries = CatalogueSupport::listFolder(applications.absolutePath());
+    if (entries.isEmpty())
+        return;
+
+    // One walk of the process list answers for every bundle of the scan.
+    const RunningBundles running = RunningBundles::take();
+    for (const QFileInfo& folder : entries) {
+        if (!CatalogueSupport::isInStr(folder.fileName(), QStringLiteral("Adobe Illustrator")) ||
+            !folder.isDir())
+            continue;
+        const bool isBeta =
+            CatalogueSupport::isInStr(folder.fileName(), QStringLiteral("Beta")) ||
+            CatalogueSupport::isInStr(folder.fileName(), QStringLiteral("Prerelease"));
+        for (const QFileInfo& entry : CatalogueSupport::listFolder(folder.absoluteFilePath())) {
+            if (entry.fileName().compare(QLatin1String("Adobe Illustrator.app"),
+                                         Qt::CaseInsensitive) != 0)
+                continue;
+            auto app = std::make_shared<AppClass>();
+            app->appPackege = entry;
+            app->version = getAppFullVersion(entry);
+            app->versionDouble = VersionText::sortKey(app->version);
+            app->isbooted = running.contains(entry);
+            app->icon = CatalogueSupport::bundleIcon(entry);
+            AppClassALLIncludeBeta.append(app);
+            if (!isBeta) {
+                AppClassALL.append(app);
+                AppVerAllMajorAndMinor.append(VersionText::majorPart(app->version) +
+                                              QLatin1Char('.') +
+                                              VersionText::minorPart(app->version));
+            }
+        }
+    }
+    sortByKey(AppClassALL);
+    sortByKey(AppClassALLIncludeBeta);
+}
+
+void getAppALLRefresh() {
+    if (AppClassALL.isEmpty())
+        return;
+    const RunningBundles running = RunningBundles::take();
+    for (const AppClassPtr& app : AppClassALL)
+        app->isbooted = running.contains(app->appPackege);
+}
+
+bool IsAppBooted(const QFileInfo& app) {
+    return RunningBundles::isRunning(app);
+}
+
+bool isOtherVerAppBooted(const QString& version) {
+    if (AppClassALL.isEmpty())
+        return false;
+    const QString major = VersionText::majorPart(version);
+    QList<AppClassPtr> others;
+    for (const AppClassPtr& app : AppClassALL) {
+        if (VersionText::majorPart(app->version).compare(major, Qt::CaseInsensitive) != 0)
+            others.append(app);
+    }
+    if (others.isEmpty())
+        return false;
+    // A single walk answers for every version of another major version.
+    const RunningBundles running = RunningBundles::take();
+    return std::any_of(others.cbegin(), others.cend(),
+                       [&](const AppClassPtr& app) { return running.contains(app->appPackege); });
+}
+
+AppClassPtr getMaximumVerAppClass() {
+    qint64 limit = 0;
+    AppClassPtr result;
+    for (const AppClassPtr& app : AppClassALL) {
+        const double v = VersionText::leadingNumber(app->version);
+        if (v > static_cast<double>(limit)) {
+            result = app;
+            limit = CatalogueSupport::truncate(v);
+        }
+    }
+    return result;
+}
+
+AppClassPtr getMinimumVerAppClass() {
+    qint64 limit = 10000;
+    AppClassPtr result;
+    for (const AppClassPtr& app : AppClassALL) {
+        const double v = VersionText::leadingNumber(app->version);
+        if (v < static_cast<double>(limit)) {
+            result = app;
+            limit = CatalogueSupport::truncate(v);
+        }
+    }
+    return result;
+}
+
+QString getAppFullVersion(const QFileInfo& app) {
+    const QFileInfo plist(app.absoluteFilePath() + QStringLiteral("/Contents/Info.plist"));
+    if (!plist.exists())
+        return {};
+    return GetBundleVersion(plist);
+}
+
+QString GetBundleVersion(const QFileInfo& file) {
+    const QVariant root = PropertyList::readFile(file.absoluteFilePath());
+    if (root.typeId() != QMetaType::QVariantMap)
+        return {};
+    return PropertyList::toText(root.toMap().value(QStringLiteral("CFBundleVersion")));
+}
+
+} // namespace IllustratorApp

@@ -1,0 +1,139 @@
+// The opening decision, the open queues, the will-boot list and the launch.
+#include "catalogue/IllustratorApp.h"
+
+#include <QDir>
+
+#include "catalogue/RunningBundles.h"
+#include "catalogue/ShellPath.h"
+#include "catalogue/VersionText.h"
+#include "platform/Clock.h"
+#include "platform/Keyboard.h"
+#include "platform/Shell.h"
+#include "settings/Preferences.h"
+
+#if __has_include("inspection/FileInfo.h")
+#include "inspection/FileInfo.h"
+#define TAVI_HAVE_VERSION_NAME 1
+#endif
+
+namespace IllustratorApp {
+
+namespace {
+
+bool sameText(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool usable(const QFileInfo& bundle) {
+    return !bundle.filePath().isEmpty() && bundle.exists();
+}
+
+bool sameNativePath(const QFileInfo& a, const QFileInfo& b) {
+    return sameText(a.absoluteFilePath(), b.absoluteFilePath());
+}
+
+QString versionName(const QString& version) {
+#ifdef TAVI_HAVE_VERSION_NAME
+    return FileInfo::VersionName(version);
+#else
+    return version;
+#endif
+}
+
+} // namespace
+
+bool openWithSameApp(const FileClassPtr& fc, bool checkOnly) {
+    if (fc->IsSavedLowerVersion) {
+        fc->InfoWindowMode = kModeCompatibleDowngraded;
+        return false;
+    }
+    if (AppClassALL.isEmpty()) {
+        fc->InfoWindowMode = kModeNoIllustratorInstalled;
+        return false;
+    }
+    const QString createdMajor = VersionText::majorPart(fc->Determine_Created);
+    const QString createdMinor = VersionText::minorPart(fc->Determine_Created);
+
+    const QList<AppClassPtr> apps = AppClassALL; // the entries present now
+    for (const AppClassPtr& app : apps) {
+        if (!sameText(VersionText::majorPart(app->version), createdMajor)) {
+            fc->InfoWindowMode = kModeNoMatchingMajor;
+            continue;
+        }
+        fc->InfoWindowMode = kModeNoWarning;
+        const qint64 condition = Preferences::pConditionsForOpeningAiFile;
+        if (condition == 1)
+            return openWithSameAppCommonCheck(fc, app, checkOnly);
+        if (condition == 0 || condition == 2) {
+            if (sameText(VersionText::minorPart(app->version), createdMinor))
+                return openWithSameAppCommonCheck(fc, app, checkOnly);
+            // A later entry of the same major version may carry the minor one.
+            if (!AppVerAllMajorAndMinor.contains(createdMajor + QLatin1Char('.') + createdMinor,
+                                                 Qt::CaseInsensitive)) {
+                fc->InfoWindowMode = kModeNoMatchingMinor;
+                return false;
+            }
+        }
+    }
+    return false;
+}
+
+bool openWithSameAppCommonCheck(const FileClassPtr& fc, const AppClassPtr& app, bool checkOnly) {
+    if (!IsAppBooted(app->appPackege) && isOtherVerAppBooted(app->version)) {
+        fc->InfoWindowMode = kModeOtherVersionRunning;
+        return false;
+    }
+    fc->InfoWindowMode = kModeNoWarning;
+    if (Keyboard::instance().commandKey() || Preferences::pConditionsForOpeningAiFile == 2)
+        return false;
+    if (checkOnly)
+        return true;
+    app->OpenFilePaths.append(ShellPath(fc->File));
+    AppendLogText(fc, app);
+    return true;
+}
+
+void AppendLogText(const FileClassPtr& fc, const AppClassPtr& app) {
+    const QString when = Clock::instance().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString version = QStringLiteral("Illustrator ") + versionName(app->version) +
+                            QStringLiteral(" (") + app->version + QLatin1Char(')');
+    const QString document = QDir::toNativeSeparators(fc->File.absoluteFilePath()) +
+                             QStringLiteral(" (created:") + fc->Determine_Created +
+                             QStringLiteral(" saved:") + fc->Determine_Saved + QLatin1Char(')');
+    LogText += when + QStringLiteral(" | ") + version + QStringLiteral(" | ") + document +
+               QLatin1Char('\n');
+}
+
+bool IsWillBootApp(const QFileInfo& app) {
+    if (!usable(app))
+        return false;
+    for (const AppClassPtr& entry : willBootAppClass) {
+        if (sameNativePath(entry->appPackege, app))
+            return true;
+    }
+    return false;
+}
+
+void RemoveWillBootApp(const QFileInfo& app) {
+    if (!usable(app))
+        return;
+    for (qsizetype i = 0; i < willBootAppClass.size();) {
+        const AppClassPtr entry = willBootAppClass.at(i);
+        if (sameNativePath(entry->appPackege, app)) {
+            entry->OpenFilePaths.clear();
+            willBootAppClass.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void OpenWith(const QFileInfo& bundle, const QString& paths) {
+    if (!usable(bundle) || paths.isEmpty())
+        return;
+    const QString app = ShellPath(bundle);
+    Shell::instance().run(QStringLiteral("open -a ") + app + QLatin1Char(' ') + paths +
+                          QStringLiteral(" && open ") + app);
+}
+
+} // namespace IllustratorApp

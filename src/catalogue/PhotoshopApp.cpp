@@ -1,0 +1,107 @@
+#include "catalogue/PhotoshopApp.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include "catalogue/CatalogueSupport.h"
+#include "catalogue/IllustratorApp.h"
+#include "catalogue/PropertyList.h"
+#include "catalogue/RunningBundles.h"
+#include "catalogue/VersionText.h"
+#include "platform/ApplicationsFolder.h"
+
+namespace PhotoshopApp {
+
+QList<AppClassPtr> AppClassALL;
+
+namespace {
+
+bool isPhotoshopBundleName(const QString& name) {
+    return name.left(15).compare(QLatin1String("Adobe Photoshop"), Qt::CaseInsensitive) == 0 &&
+           name.right(4).compare(QLatin1String(".app"), Qt::CaseInsensitive) == 0;
+}
+
+// Build suffixes such as "25.0.0x123": everything from the first "x" that
+// has something after it is dropped.
+QString stripBuildSuffix(const QString& version) {
+    static const QRegularExpression suffix(QStringLiteral("x.+"));
+    QString result = version;
+    return result.replace(suffix, QString());
+}
+
+} // namespace
+
+void getAppALL() {
+    AppClassALL.clear();
+    const QDir applications(ApplicationsFolder::instance().path());
+    if (!applications.exists())
+        return;
+    const QFileInfoList entries = CatalogueSupport::listFolder(applications.absolutePath());
+    if (entries.isEmpty())
+        return;
+
+    const RunningBundles running = RunningBundles::take();
+    QList<std::pair<double, AppClassPtr>> keyed;
+    for (const QFileInfo& folder : entries) {
+        if (!folder.fileName().contains(QLatin1String("Adobe Photoshop"), Qt::CaseInsensitive) ||
+            !folder.isDir())
+            continue;
+        for (const QFileInfo& entry : CatalogueSupport::listFolder(folder.absoluteFilePath())) {
+            if (!isPhotoshopBundleName(entry.fileName()))
+                continue;
+            auto app = std::make_shared<AppClass>();
+            app->appPackege = entry;
+            app->version = stripBuildSuffix(getAppFullVersion(entry));
+            app->isbooted = running.contains(entry);
+            app->icon = CatalogueSupport::bundleIcon(entry);
+            keyed.append({VersionText::leadingNumber(app->version), app});
+        }
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, app] : keyed)
+        AppClassALL.append(app);
+}
+
+void getAppALLRefresh() {
+    if (AppClassALL.isEmpty())
+        return;
+    const RunningBundles running = RunningBundles::take();
+    for (const AppClassPtr& app : AppClassALL)
+        app->isbooted = running.contains(app->appPackege);
+}
+
+bool IsAppBooted(const QFileInfo& app) {
+    return RunningBundles::isRunning(app);
+}
+
+QString getAppName(const AppClassPtr& entry) {
+    if (!entry)
+        return {};
+    QString name = QFileInfo(entry->appPackege.absolutePath()).fileName();
+    const qsizetype at = name.indexOf(QLatin1String("Adobe Photoshop "), 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        name.remove(at, 16);
+    return name;
+}
+
+QString getAppFullVersion(const QFileInfo& app) {
+    if (app.filePath().isEmpty() || !app.exists())
+        return {};
+    const QFileInfo plist(app.absoluteFilePath() + QStringLiteral("/Contents/Info.plist"));
+    if (!plist.exists())
+        return {};
+    const QVariant root = PropertyList::readFile(plist.absoluteFilePath());
+    const QString productVersion = QStringLiteral("Adobe Product Version");
+    if (root.typeId() == QMetaType::QVariantMap && root.toMap().contains(productVersion))
+        return PropertyList::stringValue(root, productVersion);
+    return PropertyList::stringValue(root, QStringLiteral("CFBundleVersion"));
+}
+
+void OpenWith(const QFileInfo& bundle, const QString& paths) {
+    IllustratorApp::OpenWith(bundle, paths);
+}
+
+} // namespace PhotoshopApp

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// How the catalogue reads version texts.
+namespace VersionText {
+
+// The numeric value of the number at the start of the text, 0 when it does
+// not start with one: "25.3.1" gives 25.3, "3" gives 3, "x1" gives 0.
+double leadingNumber(QStringView text);
+
+// First and second field of the text cut at "."; a missing field is empty.
+QString majorPart(const QString& version);
+QString minorPart(const QString& version);
+
+// Sort key: 1e9, 1e6, 1e3 and 1 times the leading numbers of the first four
+// fields (25.3.1 gives 25,003,001,000).
+double sortKey(const QString& version);
+
+} // namespace VersionText
