@@ -2,15 +2,19 @@
 
 #include <QString>
 
+#include <memory>
+
+#include "settings/PrefsClass.h"
+
 // The eleven settings values, held for the whole run. Every part of the
 // program reads and assigns them directly; they reach the settings file
 // only through Preferences::Save at quit.
 namespace Preferences {
 
-extern qint64 pNonReleaseVersion;        // "NonReleaseVersion", 0
-extern QString pAppIconVersion;          // "AppIconVersion", empty
-extern qint64 pInfoWindowWidth;          // "InfoWindowWidth", 450
-extern qint64 pMoreInfoSheetWidth;       // "MoreInfoSheetWidth", 450
+extern qint64 pNonReleaseVersion;          // "NonReleaseVersion", 0
+extern QString pAppIconVersion;            // "AppIconVersion", empty
+extern qint64 pInfoWindowWidth;            // "InfoWindowWidth", 450
+extern qint64 pMoreInfoSheetWidth;         // "MoreInfoSheetWidth", 450
 extern qint64 pConditionsForOpeningAiFile; // "ConditionsForOpeningAiFile", 0
 extern bool pAllowOpeningInHigherVersion;  // "AllowOpeningInHigherVersion", false
 extern bool pAllowedToOpenInLowerVersion;  // "AllowedToOpenInLowerVersion", false
@@ -19,6 +23,12 @@ extern bool pUseTimeLimit;                 // "UseTimeLimit", true
 extern qint64 pTimeLimit;                  // "TimeLimit", 3 (seconds)
 extern bool pIsNotDetectEPSCompatibleVer;  // "IsNotDetectEPSCompatibleVer", true
 
+// The settings store; null until Initialize (Raed at start-up) creates it.
+extern std::shared_ptr<PrefsClass> Prefs;
+
+// Creates a new store for appName and makes it Prefs.
+void Initialize(const QString& appName);
+
 // Puts every value back to its default (tests, and a fresh start).
 void ResetToDefaults();
 
@@ -26,7 +36,8 @@ void ResetToDefaults();
 // and Command are held.
 void Raed();
 
-// Quit: writes the eleven values to the settings file.
+// Quit: writes the eleven values to the settings file ("NonReleaseVersion"
+// receives the running build number); does nothing without a store.
 void Save();
 
 } // namespace Preferences

@@ -14,8 +14,7 @@ bool pUseTimeLimit = true;
 qint64 pTimeLimit = 3;
 bool pIsNotDetectEPSCompatibleVer = true;
 
-void ResetToDefaults()
-{
+void ResetToDefaults() {
     pNonReleaseVersion = 0;
     pAppIconVersion.clear();
     pInfoWindowWidth = 450;

@@ -1,0 +1,169 @@
+#include "settings/PrefsClass.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "platform/Alerts.h"
+
+namespace Preferences {
+
+namespace {
+
+const QString kError1 =
+    QString::fromUtf8("Error 1: \u201CApplication Support\u201D is not writeable.");
+const QString kError2 = QString::fromUtf8(
+    "Error 2: Could not create a folder in \u201CApplication Support\u201D to save settings.");
+const QString kError3 = QStringLiteral("Error 3: Prefs folder is not writeable.");
+const QString kError4 = QStringLiteral("Error 4: Prefs file is not writeable.");
+const QString kError5 = QStringLiteral("Error 5: A IOException has occurred.");
+const QString kError6 = QStringLiteral("Error 6: A JSONException has occurred.");
+const QString kError7 = QStringLiteral("Error 7: A IOException has occurred.");
+
+void report(const QString& message) {
+    Alerts::instance().messageBox(message);
+}
+
+// The user's data folder ("Application Support"); created when missing, as
+// a fresh account may not have it yet.
+QString supportFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    return folder;
+}
+
+// Writeable for us, and not marked read-only: a file or folder without any
+// write permission counts as read-only even for the superuser, who could
+// write it anyway.
+bool isWriteable(const QFileInfo& item) {
+    constexpr QFileDevice::Permissions anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteUser |
+                                                  QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return item.exists() && item.isWritable() && (item.permissions() & anyWrite);
+}
+
+QString fileName(const QString& appName) {
+    return appName + QStringLiteral(".pref");
+}
+
+} // namespace
+
+PreferenceNotFoundException::PreferenceNotFoundException(const QString& name)
+    : std::runtime_error(
+          (QStringLiteral("Preference value '") + name + QStringLiteral("' does not exist."))
+              .toStdString()) {}
+
+PrefsClass::PrefsClass(const QString& appName) : mAppName(appName) {}
+
+QJsonValue PrefsClass::Get(const QString& name) const {
+    const auto it = mPrefs.constFind(name);
+    if (it == mPrefs.constEnd())
+        throw PreferenceNotFoundException(name);
+    return it.value();
+}
+
+void PrefsClass::Set(const QString& name, const QJsonValue& value) {
+    mPrefs.insert(name, value);
+}
+
+bool PrefsClass::Has(const QString& name) const {
+    return mPrefs.contains(name);
+}
+
+bool PrefsClass::Load() {
+    const QString support = supportFolder();
+    if (support.isEmpty() || !QFileInfo(support).isDir() || !isWriteable(QFileInfo(support))) {
+        report(kError1);
+        return false;
+    }
+
+    const QString folder = QDir(support).filePath(mAppName);
+    if (!QFileInfo(folder).isDir())
+        QDir().mkdir(folder);
+    // Something else of that name (a file) leaves no room for the folder.
+    if (!QFileInfo(folder).isDir()) {
+        report(kError2);
+        return false;
+    }
+    if (!isWriteable(QFileInfo(folder))) {
+        report(kError3);
+        return false;
+    }
+
+    mPrefsFile = QDir(folder).filePath(fileName(mAppName));
+    const QFileInfo file(mPrefsFile);
+    if (!file.exists())
+        return false;
+    if (!isWriteable(file)) {
+        report(kError4);
+        return false;
+    }
+
+    QFile in(mPrefsFile);
+    if (!in.open(QIODevice::ReadOnly)) {
+        report(kError5);
+        return false;
+    }
+    QByteArray text = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        report(kError5);
+        return false;
+    }
+    in.close();
+
+    text = text.trimmed();
+    if (text.isEmpty())
+        text = "{}";
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    // Valid JSON that is not an object (an array, a plain value) cannot hold
+    // settings: it is treated as malformed.
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        report(kError6);
+        return false;
+    }
+    mPrefs = document.object();
+    return true;
+}
+
+bool PrefsClass::Save() {
+    if (mPrefsFile.isEmpty())
+        return false;
+    // Printing a JSON object cannot fail here, so "Error 8" (a JSON failure
+    // while printing) never arises.
+    const QByteArray text = QJsonDocument(mPrefs).toJson(QJsonDocument::Indented);
+
+    // A read-only settings file stays as it is, although replacing it through
+    // a new file would be possible.
+    const QFileInfo existing(mPrefsFile);
+    if (existing.exists() && !isWriteable(existing)) {
+        report(kError7);
+        return false;
+    }
+    // The new text goes to a temporary file next to the old one, which is
+    // replaced only once that is complete: a crash or a full disk leaves the
+    // previous settings intact.
+    QSaveFile out(mPrefsFile);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
+        out.cancelWriting();
+        report(kError7);
+        return false;
+    }
+    return true;
+}
+
+void PrefsClass::Remove() {
+    const QString folder = QDir(supportFolder()).filePath(mAppName);
+    if (!QFileInfo::exists(folder))
+        return;
+    mPrefsFile = QDir(folder).filePath(fileName(mAppName));
+    QFile file(mPrefsFile);
+    if ((file.exists() || QFileInfo(mPrefsFile).isSymLink()) && !file.remove())
+        report(kError5);
+}
+
+} // namespace Preferences

@@ -1,0 +1,90 @@
+#include "support/Globals.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/Alerts.h"
+#include "platform/AppHost.h"
+
+namespace Globals {
+
+void ShowAlertModalOK(const QString& message, const QString& explanation, QObject* parent) {
+    MessageDialogSpec spec;
+    spec.icon = MessageDialogSpec::Caution;
+    spec.actionCaption = QStringLiteral("OK");
+    spec.actionVisible = true;
+    spec.cancelVisible = false;
+    spec.alternateVisible = false;
+    spec.message = message;
+    spec.explanation = explanation;
+    spec.parent = parent;
+    AppHost::instance().setFrontmost();
+    Alerts::instance().showDialog(spec);
+}
+
+void AppQuit() {
+    try {
+        AppHost::instance().quit(0);
+    } catch (...) {
+        AppHost::instance().quit(0);
+    }
+}
+
+namespace {
+
+// The items of a folder in name order, hidden ones included. Symbolic links
+// are not followed.
+QFileInfoList itemsOf(const QString& folder) {
+    return QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool copyFile(const QFileInfo& source, const QFileInfo& destination) {
+    const QString target = destination.isDir()
+                               ? QDir(destination.filePath()).filePath(source.fileName())
+                               : destination.filePath();
+    // A link is copied as a link: following it could copy a folder into
+    // itself without end.
+    if (source.isSymLink())
+        return QFile::link(source.symLinkTarget(), target);
+    return QFile::copy(source.filePath(), target);
+}
+
+bool isInside(const QString& path, const QString& folder) {
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+} // namespace
+
+bool CopyFileOrFolder(const QFileInfo& source, const QFileInfo& destination) {
+    if (source.filePath().isEmpty() || destination.filePath().isEmpty())
+        return false;
+    if (!source.isDir() || source.isSymLink())
+        return copyFile(source, destination);
+
+    // Copying a folder into itself (or below itself) would never end.
+    const QString destinationPath = destination.canonicalFilePath();
+    if (!destinationPath.isEmpty() && isInside(destinationPath, source.canonicalFilePath()))
+        return false;
+
+    const QString target = QDir(destination.filePath()).filePath(source.fileName());
+    QDir().mkdir(target);
+    const QFileInfo made(target);
+    if (!made.exists() || !made.isDir())
+        return false;
+
+    // The folder is counted again before each item, as items may come or go.
+    for (qsizetype i = 0;; ++i) {
+        const QFileInfoList items = itemsOf(source.filePath());
+        if (i >= items.size())
+            return true;
+        if (!CopyFileOrFolder(items.at(i), made))
+            return false;
+    }
+}
+
+void SetFrontMyself() {
+    AppHost::instance().setFrontmost();
+}
+
+} // namespace Globals

@@ -1,0 +1,187 @@
+#include "texts/Localized.h"
+
+#include "texts/Texts.h"
+
+namespace Localized {
+
+QString kBooted(const QString& lang) {
+    return Texts::lookup("Localized.kBooted", QStringLiteral("booted"), lang);
+}
+
+QString kCancel(const QString& lang) {
+    return Texts::lookup("Localized.kCancel", QStringLiteral("Cancel"), lang);
+}
+
+QString kOpen(const QString& lang) {
+    return Texts::lookup("Localized.kOpen", QStringLiteral("Open"), lang);
+}
+
+QString kLabel_CreatedVersion(const QString& lang) {
+    return Texts::lookup("Localized.kLabel_CreatedVersion", QStringLiteral("Created:"), lang);
+}
+
+QString klang(const QString& lang) {
+    return Texts::lookup("Localized.klang", QStringLiteral("en"), lang);
+}
+
+QString kMoreInfo(const QString& lang) {
+    return Texts::lookup("Localized.kMoreInfo", QStringLiteral("more info"), lang);
+}
+
+QString kTaviAiPreferences(const QString& lang) {
+    return Texts::lookup("Localized.kTaviAiPreferences", QStringLiteral("Tavi Ai - Preferences"),
+                         lang);
+}
+
+QString kMenu_Preferences(const QString& lang) {
+    return Texts::lookup("Localized.kMenu_Preferences", QStringLiteral("Preferences..."), lang);
+}
+
+QString kLabe_Prefs1(const QString& lang) {
+    return Texts::lookup(
+        "Localized.kLabe_Prefs1",
+        QStringLiteral(
+            "Open with Illustrator.app when the major + minor version matches the created version"),
+        lang);
+}
+
+QString kLabe_Prefs2(const QString& lang) {
+    return Texts::lookup(
+        "Localized.kLabe_Prefs2",
+        QStringLiteral(
+            "Open with Illustrator.app when the major version matches the created version"),
+        lang);
+}
+
+QString kLabe_Prefs0(const QString& lang) {
+    return Texts::lookup("Localized.kLabe_Prefs0",
+                         QStringLiteral("Conditions for opening an Illustrator file:"), lang);
+}
+
+QString kInfoCheck0(const QString& lang) {
+    return Texts::lookup("Localized.kInfoCheck0",
+                         QStringLiteral("Allow opening with a higher version"), lang);
+}
+
+QString kInfoCheck1(const QString& lang) {
+    return Texts::lookup("Localized.kInfoCheck1",
+                         QStringLiteral("Allow opening with a compatible version"), lang);
+}
+
+QString kInfoCheck2(const QString& lang) {
+    return Texts::lookup("Localized.kInfoCheck2", QStringLiteral("Activate the Quit Button"), lang);
+}
+
+QString kLabe_Prefs3(const QString& lang) {
+    return Texts::lookup(
+        "Localized.kLabe_Prefs3",
+        QStringLiteral("Always display the notification window without opening the file"), lang);
+}
+
+QString kLabel_SavedVersion(const QString& lang) {
+    return Texts::lookup("Localized.kLabel_SavedVersion", QStringLiteral("Compatible:"), lang);
+}
+
+QString kQuitTavi(const QString& lang) {
+    return Texts::lookup("Localized.kQuitTavi", QStringLiteral("Quit Tavi Ai"), lang);
+}
+
+QString kNotBoot(const QString& lang) {
+    return Texts::lookup("Localized.kNotBoot", QStringLiteral("Not Boot"), lang);
+}
+
+QString kCapIgnoreWarning(const QString& lang) {
+    return Texts::lookup("Localized.kCapIgnoreWarning", QStringLiteral("Ignore warning"), lang);
+}
+
+QString kCapMoreInDesignAreBooted(const QString& lang) {
+    return Texts::lookup("Localized.kCapMoreInDesignAreBooted",
+                         QStringLiteral("State to boot multiple Illustrator to continue."), lang);
+}
+
+QString kCapRecommendNotOpenNow(const QString& lang) {
+    return Texts::lookup(
+        "Localized.kCapRecommendNotOpenNow",
+        QStringLiteral("Illustrator to start should keep only one as much as possible."), lang);
+}
+
+QString kWillBoot(const QString& lang) {
+    return Texts::lookup("Localized.kWillBoot", QStringLiteral("will boot"), lang);
+}
+
+QString kCancelBoot(const QString& lang) {
+    return Texts::lookup("Localized.kCancelBoot", QStringLiteral("Cancel Boot"), lang);
+}
+
+QString kLabel_TimeLimit(const QString& lang) {
+    return Texts::lookup("Localized.kLabel_TimeLimit", QStringLiteral("Read Time Limit: "), lang);
+}
+
+QString kMassage_put_TaviAi(const QString& lang) {
+    return Texts::lookup(
+        "Localized.kMassage_put_TaviAi",
+        QStringLiteral("Please put Tavi Ai.app in the place where write permission is given."),
+        lang);
+}
+
+QString kMassage_Unable_to_import_ai_icon(const QString& lang) {
+    return Texts::lookup("Localized.kMassage_Unable_to_import_ai_icon",
+                         QStringLiteral("Unable to import .ai icon."), lang);
+}
+
+QString Refer_to_the_more_info(const QString& lang) {
+    return Texts::lookup("Localized.Refer_to_the_more_info",
+                         QStringLiteral("Refer to the more info"), lang);
+}
+
+QString kMenuPreferences(const QString& lang) {
+    return Texts::lookup("Localized.kMenuPreferences", QStringLiteral("Preferences…"), lang);
+}
+
+QString kNotificationWindowTitle(const QString& lang) {
+    return Texts::lookup("Localized.kNotificationWindowTitle",
+                         QStringLiteral("Tavi Ai - Notification"), lang);
+}
+
+QString kMassage_SystemRequirementCatalina(const QString& lang) {
+    return Texts::lookup(
+        "Localized.kMassage_SystemRequirementCatalina",
+        QStringLiteral("The system requirement for Tavi Id is macOS Catalina 10.15 or later."),
+        lang);
+}
+
+QString kMassage_Quit(const QString& lang) {
+    return Texts::lookup(
+        "Localized.kMassage_Quit",
+        QStringLiteral("Quit Tavi Id as this system does not meet the requirements."), lang);
+}
+
+QString kMassage_5seconds(const QString& lang) {
+    return Texts::lookup("Localized.kMassage_5seconds", QStringLiteral("5 seconds elapsed."), lang);
+}
+
+QString kMassage_Manually_quit(const QString& lang) {
+    return Texts::lookup("Localized.kMassage_Manually_quit",
+                         QStringLiteral("Manually quit Illustrator."), lang);
+}
+
+QString kSeconds(const QString& lang) {
+    return Texts::lookup("Localized.kSeconds", QStringLiteral("seconds"), lang);
+}
+
+QString kLabel_NotDetectCompatibleVerEPS(const QString& lang) {
+    return Texts::lookup(
+        "Localized.kLabel_NotDetectCompatibleVerEPS",
+        QStringLiteral("Do not detect the compatible version of EPS (v9 and later)"), lang);
+}
+
+QString Turn_off_EPS_compatible_version_detection(const QString& lang) {
+    return Texts::lookup("Localized.Turn_off_EPS_compatible_version_detection",
+                         QStringLiteral("Turn off EPS compatible version detection"), lang);
+}
+
+bool isJapanese() {
+    return klang().compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace Localized

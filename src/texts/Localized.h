@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+// Texts of the windows, alerts and menus, looked up in the user's language
+// at every call (see Texts::lookup). Pass a language code to ask for another
+// language; every caller passes none.
+namespace Localized {
+
+QString kBooted(const QString& lang = QString());               // "booted"
+QString kCancel(const QString& lang = QString());               // "Cancel"
+QString kOpen(const QString& lang = QString());                 // "Open"
+QString kLabel_CreatedVersion(const QString& lang = QString()); // "Created:"
+QString klang(const QString& lang = QString());                 // "en"
+QString kMoreInfo(const QString& lang = QString());             // "more info"
+QString kTaviAiPreferences(const QString& lang = QString());    // "Tavi Ai - Preferences"
+QString kMenu_Preferences(const QString& lang = QString());     // "Preferences..."
+QString
+kLabe_Prefs1(const QString& lang = QString()); // "Open with Illustrator.app when the major + minor
+                                               // version matches the created version"
+QString kLabe_Prefs2(const QString& lang = QString()); // "Open with Illustrator.app when the major
+                                                       // version matches the created version"
+QString
+kLabe_Prefs0(const QString& lang = QString()); // "Conditions for opening an Illustrator file:"
+QString kInfoCheck0(const QString& lang = QString()); // "Allow opening with a higher version"
+QString kInfoCheck1(const QString& lang = QString()); // "Allow opening with a compatible version"
+QString kInfoCheck2(const QString& lang = QString()); // "Activate the Quit Button"
+QString
+kLabe_Prefs3(const QString& lang =
+                 QString()); // "Always display the notification window without opening the file"
+QString kLabel_SavedVersion(const QString& lang = QString()); // "Compatible:"
+QString kQuitTavi(const QString& lang = QString());           // "Quit Tavi Ai"
+QString kNotBoot(const QString& lang = QString());            // "Not Boot"
+QString kCapIgnoreWarning(const QString& lang = QString());   // "Ignore warning"
+QString kCapMoreInDesignAreBooted(
+    const QString& lang = QString()); // "State to boot multiple Illustrator to continue."
+QString kCapRecommendNotOpenNow(
+    const QString& lang =
+        QString()); // "Illustrator to start should keep only one as much as possible."
+QString kWillBoot(const QString& lang = QString());        // "will boot"
+QString kCancelBoot(const QString& lang = QString());      // "Cancel Boot"
+QString kLabel_TimeLimit(const QString& lang = QString()); // "Read Time Limit: "
+QString kMassage_put_TaviAi(
+    const QString& lang =
+        QString()); // "Please put Tavi Ai.app in the place where write permission is given."
+QString
+kMassage_Unable_to_import_ai_icon(const QString& lang = QString()); // "Unable to import .ai icon."
+QString Refer_to_the_more_info(const QString& lang = QString());    // "Refer to the more info"
+QString kMenuPreferences(const QString& lang = QString());          // "Preferences…"
+QString kNotificationWindowTitle(const QString& lang = QString());  // "Tavi Ai - Notification"
+QString kMassage_SystemRequirementCatalina(
+    const QString& lang =
+        QString()); // "The system requirement for Tavi Id is macOS Catalina 10.15 or later."
+QString
+kMassage_Quit(const QString& lang =
+                  QString()); // "Quit Tavi Id as this system does not meet the requirements."
+QString kMassage_5seconds(const QString& lang = QString());      // "5 seconds elapsed."
+QString kMassage_Manually_quit(const QString& lang = QString()); // "Manually quit Illustrator."
+QString kSeconds(const QString& lang = QString());               // "seconds"
+QString kLabel_NotDetectCompatibleVerEPS(
+    const QString& lang =
+        QString()); // "Do not detect the compatible version of EPS (v9 and later)"
+QString Turn_off_EPS_compatible_version_detection(
+    const QString& lang = QString()); // "Turn off EPS compatible version detection"
+
+// True when the language switch klang reads "ja", ignoring letter case.
+bool isJapanese();
+
+} // namespace Localized

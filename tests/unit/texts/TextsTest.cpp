@@ -1,0 +1,83 @@
+#include <QFile>
+#include <QSet>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include "mock/QtPrinters.h"
+#include "texts/Localized.h"
+#include "texts/LocalizedMI.h"
+#include "texts/LocalizedMenu.h"
+#include "texts/MyGlobalTexts.h"
+#include "texts/TextTable.h"
+#include "texts/Texts.h"
+
+namespace {
+
+// Runs a test in a language and always returns to English afterwards.
+class TextsTest : public ::testing::Test {
+protected:
+    void TearDown() override { Texts::removeTranslator(); }
+};
+
+// The keys and translations of the Japanese Qt Linguist table, read from
+// the source tree.
+QHash<QString, QString> japaneseSourceTable() {
+    QFile file(QStringLiteral(TAVI_TRANSLATIONS_DIR "/tavi_ja.ts"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    QHash<QString, QString> table;
+    QXmlStreamReader xml(&file);
+    QString context;
+    QString source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"name")
+            context = xml.readElementText();
+        else if (xml.name() == u"source")
+            source = xml.readElementText();
+        else if (xml.name() == u"translation") {
+            EXPECT_TRUE(source.startsWith(context + u'.')) << source.toStdString();
+            table.insert(source, xml.readElementText());
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return table;
+}
+
+} // namespace
+
+TEST_F(TextsTest, EnglishAndJapaneseTablesHaveTheSameKeys) {
+    QSet<QString> english;
+    for (const auto& entry : Texts::englishTable())
+        english.insert(QString::fromLatin1(entry.key));
+    const auto japanese = japaneseSourceTable();
+    EXPECT_EQ(english.size(), Texts::englishTable().size()) << "a key appears twice";
+    QStringList japaneseKeys = japanese.keys();
+    QStringList englishKeys = english.values();
+    japaneseKeys.sort();
+    englishKeys.sort();
+    EXPECT_EQ(japaneseKeys, englishKeys);
+    for (auto it = japanese.begin(); it != japanese.end(); ++it)
+        EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString();
+}
+
+TEST_F(TextsTest, WithoutATableEveryTextIsItsEnglishDefault) {
+    for (const auto& entry : Texts::englishTable())
+        EXPECT_EQ(Texts::lookup(entry.key, entry.english, QString()), entry.english) << entry.key;
+    EXPECT_EQ(Localized::klang(), "en");
+    EXPECT_EQ(LocalizedMenu::kLocal(), "en");
+    EXPECT_FALSE(Localized::isJapanese());
+}
+
+TEST_F(TextsTest, TheCompiledJapaneseTableTranslatesEveryKey) {
+    ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Japanese, QLocale::Japan)));
+    const auto source = japaneseSourceTable();
+    for (const auto& entry : Texts::englishTable()) {
+        const QString key = QString::fromLatin1(entry.key);
+        EXPECT_EQ(Texts::lookup(entry.key, entry.english, QString()), source.value(key))
+            << entry.key;
+    }
+    EXPECT_EQ(Localized::klang(), "ja");
+    EXPECT_EQ(LocalizedMenu::kLocal(), "ja");
+    EXPECT_TRUE(Localized::isJapanese());
+}

@@ -1,0 +1,351 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="en">
+<context>
+    <name>Localized</name>
+    <message>
+        <source>Localized.kBooted</source>
+        <extracomment>booted</extracomment>
+        <translation>起動中</translation>
+    </message>
+    <message>
+        <source>Localized.kCancel</source>
+        <extracomment>Cancel</extracomment>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Localized.kOpen</source>
+        <extracomment>Open</extracomment>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Localized.kLabel_CreatedVersion</source>
+        <extracomment>Created:</extracomment>
+        <translation>作成:</translation>
+    </message>
+    <message>
+        <source>Localized.klang</source>
+        <extracomment>en</extracomment>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>Localized.kMoreInfo</source>
+        <extracomment>more info</extracomment>
+        <translation>詳細情報</translation>
+    </message>
+    <message>
+        <source>Localized.kTaviAiPreferences</source>
+        <extracomment>Tavi Ai - Preferences</extracomment>
+        <translation>Tavi Ai - 環境設定</translation>
+    </message>
+    <message>
+        <source>Localized.kMenu_Preferences</source>
+        <extracomment>Preferences...</extracomment>
+        <translation>環境設定...</translation>
+    </message>
+    <message>
+        <source>Localized.kLabe_Prefs1</source>
+        <extracomment>Open with Illustrator.app when the major + minor version matches the created version</extracomment>
+        <translation>作成バージョンとメジャー＋マイナーバージョンが一致する Illustrator.app で開く</translation>
+    </message>
+    <message>
+        <source>Localized.kLabe_Prefs2</source>
+        <extracomment>Open with Illustrator.app when the major version matches the created version</extracomment>
+        <translation>作成バージョンとメジャーバージョンが一致する Illustrator.app で開く</translation>
+    </message>
+    <message>
+        <source>Localized.kLabe_Prefs0</source>
+        <extracomment>Conditions for opening an Illustrator file:</extracomment>
+        <translation>Illustrator ファイルを開く条件:</translation>
+    </message>
+    <message>
+        <source>Localized.kInfoCheck0</source>
+        <extracomment>Allow opening with a higher version</extracomment>
+        <translation>上位バージョンで開くことを許可</translation>
+    </message>
+    <message>
+        <source>Localized.kInfoCheck1</source>
+        <extracomment>Allow opening with a compatible version</extracomment>
+        <translation>互換バージョンで開くことを許可</translation>
+    </message>
+    <message>
+        <source>Localized.kInfoCheck2</source>
+        <extracomment>Activate the Quit Button</extracomment>
+        <translation>終了ボタンを有効にする</translation>
+    </message>
+    <message>
+        <source>Localized.kLabe_Prefs3</source>
+        <extracomment>Always display the notification window without opening the file</extracomment>
+        <translation>ファイルを開かずに常に通知ウインドウを表示する</translation>
+    </message>
+    <message>
+        <source>Localized.kLabel_SavedVersion</source>
+        <extracomment>Compatible:</extracomment>
+        <translation>互換:</translation>
+    </message>
+    <message>
+        <source>Localized.kQuitTavi</source>
+        <extracomment>Quit Tavi Ai</extracomment>
+        <translation>Tavi Ai を終了</translation>
+    </message>
+    <message>
+        <source>Localized.kNotBoot</source>
+        <extracomment>Not Boot</extracomment>
+        <translation>起動しない</translation>
+    </message>
+    <message>
+        <source>Localized.kCapIgnoreWarning</source>
+        <extracomment>Ignore warning</extracomment>
+        <translation>警告を無視</translation>
+    </message>
+    <message>
+        <source>Localized.kCapMoreInDesignAreBooted</source>
+        <extracomment>State to boot multiple Illustrator to continue.</extracomment>
+        <translation>このまま続けると複数の Illustrator が起動した状態になります。</translation>
+    </message>
+    <message>
+        <source>Localized.kCapRecommendNotOpenNow</source>
+        <extracomment>Illustrator to start should keep only one as much as possible.</extracomment>
+        <translation>起動する Illustrator はできるだけ1つだけにしてください。</translation>
+    </message>
+    <message>
+        <source>Localized.kWillBoot</source>
+        <extracomment>will boot</extracomment>
+        <translation>起動予定</translation>
+    </message>
+    <message>
+        <source>Localized.kCancelBoot</source>
+        <extracomment>Cancel Boot</extracomment>
+        <translation>起動を取り消す</translation>
+    </message>
+    <message>
+        <source>Localized.kLabel_TimeLimit</source>
+        <extracomment>Read Time Limit: </extracomment>
+        <translation>読み込みの制限時間: </translation>
+    </message>
+    <message>
+        <source>Localized.kMassage_put_TaviAi</source>
+        <extracomment>Please put Tavi Ai.app in the place where write permission is given.</extracomment>
+        <translation>Tavi Ai.app を書き込み権限のある場所に置いてください。</translation>
+    </message>
+    <message>
+        <source>Localized.kMassage_Unable_to_import_ai_icon</source>
+        <extracomment>Unable to import .ai icon.</extracomment>
+        <translation>.ai アイコンを取り込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Localized.Refer_to_the_more_info</source>
+        <extracomment>Refer to the more info</extracomment>
+        <translation>詳細情報を参照してください</translation>
+    </message>
+    <message>
+        <source>Localized.kMenuPreferences</source>
+        <extracomment>Preferences…</extracomment>
+        <translation>環境設定…</translation>
+    </message>
+    <message>
+        <source>Localized.kNotificationWindowTitle</source>
+        <extracomment>Tavi Ai - Notification</extracomment>
+        <translation>Tavi Ai - 通知</translation>
+    </message>
+    <message>
+        <source>Localized.kMassage_SystemRequirementCatalina</source>
+        <extracomment>The system requirement for Tavi Id is macOS Catalina 10.15 or later.</extracomment>
+        <translation>Tavi Id の動作環境は macOS Catalina 10.15 以降です。</translation>
+    </message>
+    <message>
+        <source>Localized.kMassage_Quit</source>
+        <extracomment>Quit Tavi Id as this system does not meet the requirements.</extracomment>
+        <translation>このシステムは動作環境を満たしていないため、Tavi Id を終了します。</translation>
+    </message>
+    <message>
+        <source>Localized.kMassage_5seconds</source>
+        <extracomment>5 seconds elapsed.</extracomment>
+        <translation>5秒が経過しました。</translation>
+    </message>
+    <message>
+        <source>Localized.kMassage_Manually_quit</source>
+        <extracomment>Manually quit Illustrator.</extracomment>
+        <translation>Illustrator を手動で終了してください。</translation>
+    </message>
+    <message>
+        <source>Localized.kSeconds</source>
+        <extracomment>seconds</extracomment>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Localized.kLabel_NotDetectCompatibleVerEPS</source>
+        <extracomment>Do not detect the compatible version of EPS (v9 and later)</extracomment>
+        <translation>EPS（v9 以降）の互換バージョンを検出しない</translation>
+    </message>
+    <message>
+        <source>Localized.Turn_off_EPS_compatible_version_detection</source>
+        <extracomment>Turn off EPS compatible version detection</extracomment>
+        <translation>EPS の互換バージョン検出はオフです</translation>
+    </message>
+</context>
+<context>
+    <name>LocalizedMI</name>
+    <message>
+        <source>LocalizedMI.kInfo</source>
+        <extracomment>Info</extracomment>
+        <translation>情報</translation>
+    </message>
+    <message>
+        <source>LocalizedMI.kValue</source>
+        <extracomment>Value</extracomment>
+        <translation>値</translation>
+    </message>
+    <message>
+        <source>LocalizedMI.kMicrosecond</source>
+        <extracomment>Microsecond</extracomment>
+        <translation>マイクロ秒</translation>
+    </message>
+    <message>
+        <source>LocalizedMI.kFileName</source>
+        <extracomment>File Name</extracomment>
+        <translation>ファイル名</translation>
+    </message>
+    <message>
+        <source>LocalizedMI.kFinderInfo_Creator</source>
+        <extracomment>Finder Info: Creator</extracomment>
+        <translation>Finder 情報: クリエータ</translation>
+    </message>
+    <message>
+        <source>LocalizedMI.kFinderInfo_Type</source>
+        <extracomment>Finder Info: File Type</extracomment>
+        <translation>Finder 情報: ファイルタイプ</translation>
+    </message>
+    <message>
+        <source>LocalizedMI.kLabel_FileSize</source>
+        <extracomment>File Size: </extracomment>
+        <translation>ファイルサイズ: </translation>
+    </message>
+    <message>
+        <source>LocalizedMI.kLabel_Created</source>
+        <extracomment>Created:</extracomment>
+        <translation>作成:</translation>
+    </message>
+    <message>
+        <source>LocalizedMI.kLabel_Saved</source>
+        <extracomment>Compatible:</extracomment>
+        <translation>互換:</translation>
+    </message>
+    <message>
+        <source>LocalizedMI.kLabel_Refer_to_the_List</source>
+        <extracomment>Refer to the List</extracomment>
+        <translation>リストを参照してください</translation>
+    </message>
+    <message>
+        <source>LocalizedMI.kDecision</source>
+        <extracomment>Decision</extracomment>
+        <translation>判定</translation>
+    </message>
+    <message>
+        <source>LocalizedMI.kClose</source>
+        <extracomment>Close</extracomment>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>LocalizedMenu</name>
+    <message>
+        <source>LocalizedMenu.kDelete</source>
+        <extracomment>Delete</extracomment>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.kCut</source>
+        <extracomment>Cut</extracomment>
+        <translation>カット</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.kFile</source>
+        <extracomment>File</extracomment>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.kEdit</source>
+        <extracomment>Edit</extracomment>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.kCopy</source>
+        <extracomment>Copy</extracomment>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.kPaste</source>
+        <extracomment>Paste</extracomment>
+        <translation>ペースト</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.kHelp</source>
+        <extracomment>Help</extracomment>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.kSelectAll</source>
+        <extracomment>Select All</extracomment>
+        <translation>すべてを選択</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.kQuit</source>
+        <extracomment>Quit</extracomment>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.kFileClose</source>
+        <extracomment>Close</extracomment>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.kWindow</source>
+        <extracomment>Window</extracomment>
+        <translation>ウインドウ</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.kMinimize</source>
+        <extracomment>Minimize</extracomment>
+        <translation>しまう</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.kZoom</source>
+        <extracomment>Zoom</extracomment>
+        <translation>拡大／縮小</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.kBringAllToFront</source>
+        <extracomment>Bring All to Front</extracomment>
+        <translation>すべてを手前に移動</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.kLocal</source>
+        <extracomment>en</extracomment>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.Change_Log</source>
+        <extracomment>Change Log</extracomment>
+        <translation>変更履歴</translation>
+    </message>
+</context>
+<context>
+    <name>MyGlobal</name>
+    <message>
+        <source>MyGlobal.kNotDetected</source>
+        <extracomment>-- Not detected due to limiting read size --</extracomment>
+        <translation>-- 読み込みサイズの制限により検出されませんでした --</translation>
+    </message>
+    <message>
+        <source>MyGlobal.kDetectInfo</source>
+        <extracomment>Detect</extracomment>
+        <translation>検出</translation>
+    </message>
+    <message>
+        <source>MyGlobal.kDetect_Info_without_Limiting_Read_Size</source>
+        <extracomment>Detect without Time Limit</extracomment>
+        <translation>制限時間なしで検出</translation>
+    </message>
+</context>
+</TS>
