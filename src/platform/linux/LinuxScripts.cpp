@@ -1,21 +1,87 @@
 #include "platform/Scripts.h"
 
+#include "platform/ProcessList.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
 namespace {
 
-// Compiled scripts are POSIX shell scripts on Linux, run with their
-// parameters; their standard output is the result text.
+// Reads the one script form the program sends to quit an application:
+//     quit application (POSIX path of "PATH")
+// PATH is an AppleScript string literal in which only \" and \\ are escapes,
+// so no folder name can end the literal early. Anything else is refused.
+bool parseQuitApplication(const QString& source, QString& path) {
+    static const QString prefix = QStringLiteral("quit application (POSIX path of \"");
+    static const QString suffix = QStringLiteral(")");
+    if (!source.startsWith(prefix))
+        return false;
+    QString literal;
+    qsizetype i = prefix.size();
+    for (;; ++i) {
+        if (i >= source.size())
+            return false; // the literal never ends
+        const QChar c = source.at(i);
+        if (c == QLatin1Char('"'))
+            break;
+        if (c == QLatin1Char('\\')) {
+            if (i + 1 >= source.size())
+                return false;
+            const QChar next = source.at(i + 1);
+            if (next != QLatin1Char('"') && next != QLatin1Char('\\'))
+                return false;
+            literal.append(next);
+            ++i;
+            continue;
+        }
+        literal.append(c);
+    }
+    if (source.mid(i + 1) != suffix || literal.isEmpty())
+        return false;
+    path = literal;
+    return true;
+}
+
+bool liesInside(const QString& executable, const QString& folder) {
+    if (folder.isEmpty())
+        return false;
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    return QDir::cleanPath(executable).startsWith(prefix);
+}
+
+// Our stand-in for AppleScript. Source scripts: only quitting an application
+// by its bundle path, which sends the standard quit request to every process
+// whose executable lies inside that bundle. Compiled scripts are POSIX shell
+// scripts on Linux, run with their parameters; their standard output is the
+// result text.
 class PosixScripts final : public Scripts {
 public:
-    Result runSource(const QString& source) override
-    {
-        return {false, QStringLiteral("script not understood: ") + source.left(200)};
+    Result runSource(const QString& source) override {
+        QString path;
+        if (!parseQuitApplication(source, path))
+            return {false, QStringLiteral("script not understood: ") + source.left(200)};
+        const QFileInfo bundle(path);
+        if (!bundle.isAbsolute() || !bundle.exists())
+            return {false, QStringLiteral("no application at ") + path};
+        const QString plain = QDir::cleanPath(bundle.absoluteFilePath());
+        const QString resolved = bundle.canonicalFilePath();
+
+        int asked = 0;
+        int failed = 0;
+        for (const RunningProcess& process : ProcessList::instance().processes()) {
+            if (!liesInside(process.executable, plain) && !liesInside(process.executable, resolved))
+                continue;
+            ++asked;
+            if (!ProcessList::instance().requestQuit(process.pid))
+                ++failed;
+        }
+        if (asked > 0 && failed == asked)
+            return {false, QStringLiteral("the application refused the quit request")};
+        return {true, QString()};
     }
 
-    Result runCompiled(const QString& scriptPath, const QStringList& parameters) override
-    {
+    Result runCompiled(const QString& scriptPath, const QStringList& parameters) override {
         if (!QFileInfo(scriptPath).isFile())
             return {false, QStringLiteral("no script at ") + scriptPath};
         QProcess process;
@@ -32,9 +98,7 @@ public:
 
 } // namespace
 
-template <>
-Scripts& Seam<Scripts>::defaultInstance()
-{
+template <> Scripts& Seam<Scripts>::defaultInstance() {
     static PosixScripts instance;
     return instance;
 }

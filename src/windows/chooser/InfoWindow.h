@@ -1,11 +1,32 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSize>
+
+#include <vector>
 
 #include "inspection/FileClass.h"
 
+class AttachedWindow;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPainter;
+class QProgressBar;
+class QPushButton;
+class myListBox;
+
 // The chooser window: one document that was not opened directly, its
-// versions and warnings, and the installed versions to open it with.
+// versions and warnings, the installed versions to open it with, and the
+// actions on them (open, cancel, quit a running version, cancel a planned
+// launch, re-read without the time limit, details).
+//
+// The window is built completely in its constructor (window settings,
+// controls, opening). Its creator then sets theFileClass and showAlertIcon,
+// calls SetView(false) and shows it with ShowModal().
 class InfoWindow : public QDialog {
     Q_OBJECT
 
@@ -14,6 +35,8 @@ public:
     ~InfoWindow() override;
 
     FileClassPtr theFileClass;
+    // The warning bubble while one is shown.
+    QPointer<AttachedWindow> m;
     bool showAlertIcon = true;
 
     // Fills the window from theFileClass: false for the first fill, true
@@ -22,8 +45,133 @@ public:
     // Shows the window application-modal and returns when it has closed.
     int ShowModal();
 
-    // The warning bubble for theFileClass, if it calls for one.
+    // Controls.
+    myListBox* Listbox1() const { return m_Listbox1; }
+    QPushButton* OpenButton() const { return m_OpenButton; }
+    QPushButton* CancelButton() const { return m_CancelButton; }
+    QLabel* Canvas1() const { return m_Canvas1; }
+    QLabel* Canvas2() const { return m_Canvas2; }
+    QLabel* LabelFileName() const { return m_LabelFileName; }
+    QLabel* LabelCreated() const { return m_LabelCreated; }
+    QFrame* Separator2() const { return m_Separator2; }
+    QLabel* Label1() const { return m_Label1; }
+    QPushButton* MoreButton() const { return m_MoreButton; }
+    QPushButton* QuitButton() const { return m_QuitButton; }
+    QProgressBar* ProgressWheel1() const { return m_ProgressWheel1; }
+    QFrame* Separator1() const { return m_Separator1; }
+    QCheckBox* CheckBox1() const { return m_CheckBox1; }
+    QCheckBox* CheckBox2() const { return m_CheckBox2; }
+    QCheckBox* CheckBox3() const { return m_CheckBox3; }
+    QLabel* Label2() const { return m_Label2; }
+    QLabel* LabelSaved() const { return m_LabelSaved; }
+    QPushButton* IgnoreButton() const { return m_IgnoreButton; }
+
+    // Whether Canvas2 shows a badge, and which one ("stop" or "caution").
+    QString alertIconKind() const { return m_alertIconKind; }
+    // Whether a control follows the bottom edge of the window.
+    bool isAnchoredToBottom(const QWidget* control) const;
+
+    // The version list.
+    virtual void setListAppALLIllustrator(const QString& created);
+    virtual void setListAppALLPhotoshop();
+    void ListRowSelectedRun(int row);
+    // The row's openable flag (cell tag of column 1).
+    bool isRowOpenable(int row) const;
+
+    // Opening and cancelling.
+    void OpenFile(int row);
+    bool ShowAlertIMixed();
+    void ShowOption(bool show, bool smooth);
+
+    // The warning bubble.
     virtual void runAttachedWindow();
+    virtual void showAttachedWindow(const QString& text, const QColor& color);
     virtual void removeAttachedWindow();
     void closeAttachedWindow();
+
+    // Quitting a running version.
+    void QuitAppStartAi();
+    void QuitAppStartPs();
+    bool QuitApp(const QFileInfo& app);
+    void ShowAlertQuit(const QString& message, const QString& explanation, QObject* parent);
+    void DelayAS(double seconds);
+    // The script that asks the application at this bundle path to quit; the
+    // path is written as an AppleScript string literal.
+    static QString QuitScriptSource(const QString& nativePath);
+
+    void SetPhotoshopMode();
+
+    // Control handlers.
+    void Listbox1_Opening();
+    void Listbox1_SelectionChanged();
+    bool Listbox1_CellPressed(int row, int column, int x, int y);
+    bool Listbox1_PaintCellText(QPainter& g, int row, int column, int x, int y);
+    void Listbox1_DoublePressed();
+    void OpenButton_Pressed();
+    void CancelButton_Pressed();
+    void MoreButton_Pressed();
+    void QuitButton_Pressed();
+    void CheckBox1_ValueChanged();
+    void CheckBox2_ValueChanged();
+    void CheckBox3_ValueChanged();
+    void IgnoreButton_Pressed();
+
+    void done(int result) override;
+    void reject() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct Anchor {
+        QWidget* control;
+        bool left, top, right, bottom;
+    };
+
+    void Layout();
+    void CreateControls();
+    void Event_Opening();
+    void Event_Closing();
+
+    void place(QWidget* control, int left, int top, int width, int height, bool anchorLeft,
+               bool anchorTop, bool anchorRight, bool anchorBottom);
+    Anchor* anchorOf(const QWidget* control);
+    void setBottomAnchor(const std::vector<QWidget*>& controls, bool on);
+    // Moves and stretches the anchored controls by the change of the
+    // window's size since the last call.
+    void applyAnchors();
+    void setWindowHeight(int height);
+    void closeWindow(int result);
+    QPoint bubbleAnchor() const;
+    template <class Handler> void guarded(Handler handler);
+
+    myListBox* m_Listbox1 = nullptr;
+    QPushButton* m_OpenButton = nullptr;
+    QPushButton* m_CancelButton = nullptr;
+    QLabel* m_Canvas1 = nullptr;
+    QLabel* m_Canvas2 = nullptr;
+    QLabel* m_LabelFileName = nullptr;
+    QLabel* m_LabelCreated = nullptr;
+    QFrame* m_Separator2 = nullptr;
+    QLabel* m_Label1 = nullptr;
+    QPushButton* m_MoreButton = nullptr;
+    QPushButton* m_QuitButton = nullptr;
+    QProgressBar* m_ProgressWheel1 = nullptr;
+    QFrame* m_Separator1 = nullptr;
+    QCheckBox* m_CheckBox1 = nullptr;
+    QCheckBox* m_CheckBox2 = nullptr;
+    QCheckBox* m_CheckBox3 = nullptr;
+    QLabel* m_Label2 = nullptr;
+    QLabel* m_LabelSaved = nullptr;
+    QPushButton* m_IgnoreButton = nullptr;
+
+    std::vector<Anchor> m_anchors;
+    QSize m_layoutSize;
+    QString m_alertIconKind;
+    QFont m_buttonFont;
+    bool m_closing = false;
+    bool m_quitRequested = false;
 };
