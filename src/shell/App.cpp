@@ -1,18 +1,77 @@
 #include "shell/App.h"
 
 #include <QApplication>
-#include <QCoreApplication>
+#include <QIcon>
+#include <QMessageBox>
 
+#include <exception>
+
+#include "catalogue/IllustratorApp.h"
+#include "catalogue/PhotoshopApp.h"
+#include "inspection/FileInfo.h"
+#include "inspection/ProblemVersions.h"
+#include "platform/Alerts.h"
 #include "platform/AppHost.h"
+#include "platform/Shell.h"
+#include "settings/Preferences.h"
+#include "shell/MainMenuBar.h"
 #include "shell/MyApplicationDelegate.h"
+#include "support/Globals.h"
+#include "support/widgets/WindowEx.h"
+#include "texts/Localized.h"
+#include "texts/LocalizedMenu.h"
+#include "windows/changelog/ChangeLogWindow.h"
+#include "windows/chooser/InfoWindow.h"
+#include "windows/preferences/PreferencesWindow.h"
 
 namespace {
+
 class App* g_app = nullptr;
+
+const QChar CR(13);
+
+bool equalsIgnoringCase(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+bool isJapanese(const QString& lang) {
+    return equalsIgnoringCase(lang, QStringLiteral("ja"));
+}
+
+// The program's own warnings: a caution alert whose only button is OK,
+// shown application-modal after the program has come to the front.
+void showWarning(class App& app, const QString& message, const QString& explanation) {
+    MessageDialogSpec spec;
+    spec.icon = MessageDialogSpec::Caution;
+    spec.actionCaption = QStringLiteral("OK");
+    spec.cancelVisible = false;
+    spec.alternateVisible = false;
+    spec.message = message;
+    spec.explanation = explanation;
+    app.setFrontmost();
+    Alerts::instance().showDialog(spec);
+}
+
+// The number at the start of a version part; 0 when there is none.
+qint64 leadingNumber(const QString& text) {
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (!c.isDigit())
+            break;
+        value = value * 10 + c.digitValue();
+        if (value > 1'000'000'000)
+            break;
+    }
+    return value;
+}
+
+} // namespace
 
 App::App() = default;
 
 App::~App() {
+    if (iw)
+        delete iw.data();
     if (g_app == this)
         g_app = nullptr;
 }
@@ -37,27 +96,301 @@ void App::OpenDocument(const QList<QFileInfo>& items) {
     Event_OpenDocument(items);
 }
 
-void App::Event_OpenDocument(const QList<QFileInfo>&) {}
-void App::Event_Opening() {}
-void App::Event_Closing() {}
-void App::Event_MenuBarSelected() {}
+// ---------------------------------------------------------------------------
+// Document intake and the batch run
+
+void App::Event_OpenDocument(const QList<QFileInfo>& items) {
+    ++countDrop;
+    for (QFileInfo item : items) {
+        // A link (the desktop's alias) stands for its target; a link whose
+        // target is gone resolves to nothing and is rejected below.
+        if (item.isSymLink())
+            item = QFileInfo(item.canonicalFilePath());
+        // Folders (packages included) are rejected by the folder test.
+        const bool accepted =
+            !item.filePath().isEmpty() && item.exists() && !item.isDir() && !item.isSymLink();
+        if (accepted)
+            DropItems.append(item);
+    }
+    if (DropItems.isEmpty())
+        Globals::AppQuit();
+    if (countDrop == 1)
+        RunStart();
+}
+
+namespace {
+
+// A document that could not be read ends neither the batch nor the
+// documents queued so far: the user is told which one and why, and the run
+// goes on with the next.
+void reportDocumentFailure(const QFileInfo& item, bool reading, const QString& reason) {
+    const QString name = item.fileName().isEmpty() ? item.filePath() : item.fileName();
+    if (Localized::isJapanese()) {
+        const QString message = reading ? QStringLiteral("書類「%1」を読み込めませんでした。")
+                                        : QStringLiteral("書類「%1」を処理できませんでした。");
+        Globals::ShowAlertModalOK(message.arg(name),
+                                  reason + CR + QStringLiteral("この書類はスキップされます。"));
+    } else {
+        const QString message =
+            reading ? QStringLiteral("The document \u201C%1\u201D could not be read.")
+                    : QStringLiteral("The document \u201C%1\u201D could not be handled.");
+        Globals::ShowAlertModalOK(message.arg(name),
+                                  reason + CR + QStringLiteral("It is skipped."));
+    }
+}
+
+} // namespace
+
+void App::RunStart() {
+    qsizetype index = 0;
+    while (index < DropItems.size()) {
+        const QFileInfo item = DropItems.at(index);
+        ++index;
+        FileClassPtr fc;
+        try {
+            fc = FileInfo::GetInfoMinimum(item, Preferences::pUseTimeLimit);
+        } catch (const std::exception& error) {
+            reportDocumentFailure(item, true, QString::fromUtf8(error.what()));
+            continue;
+        }
+        if (!fc)
+            continue;
+        try {
+            handleDocument(fc);
+        } catch (const std::exception& error) {
+            reportDocumentFailure(item, false, QString::fromUtf8(error.what()));
+        }
+    }
+
+    if (IllustratorApp::AppClassALLIncludeBeta.isEmpty()) {
+        Globals::AppQuit();
+        return;
+    }
+    const qsizetype count = IllustratorApp::AppClassALLIncludeBeta.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const IllustratorApp::AppClassPtr& entry = IllustratorApp::AppClassALLIncludeBeta.at(i);
+        if (entry->OpenFilePaths.isEmpty())
+            continue;
+        IllustratorApp::OpenWith(entry->appPackege,
+                                 entry->OpenFilePaths.join(QLatin1Char(' ')).trimmed());
+    }
+    Globals::AppQuit();
+}
+
+void App::handleDocument(const FileClassPtr& fc) {
+    if (fc->IsTimeOut) {
+        fc->InfoWindowMode = kModeTimeLimitReached;
+        showInfoWindow(fc, false);
+        return;
+    }
+    if (fc->File.fileName().right(4).compare(QLatin1String(".pdf"), Qt::CaseInsensitive) == 0 &&
+        fc->IsIllustratorFile) {
+        fc->InfoWindowMode = kModePdfWithEditingCapabilities;
+        showInfoWindow(fc, false);
+        return;
+    }
+    if (fc->IsIllustratorFile && !fc->Determine_Created.isEmpty()) {
+        // A known-bad release always goes to the chooser; the decision is
+        // not asked.
+        if (kProblemVersions.contains(fc->Determine_Created, Qt::CaseInsensitive))
+            showInfoWindow(fc, true);
+        else if (!IllustratorApp::openWithSameApp(fc, false))
+            showInfoWindow(fc, true);
+        return;
+    }
+    fc->InfoWindowMode = fc->IsIllustratorFile ? kModeVersionNotDetected : kModeNotIllustratorFile;
+    showInfoWindow(fc, true);
+}
+
+void App::showInfoWindow(const FileClassPtr& fc, bool showAlertIcon) {
+    auto* window = new InfoWindow;
+    // The previous chooser window has closed; this one takes its place.
+    if (iw)
+        delete iw.data();
+    iw = window;
+    // About and Preferences (and their shortcuts) are off from now on.
+    Event_MenuBarSelected();
+    window->theFileClass = fc;
+    window->showAlertIcon = showAlertIcon;
+    window->SetView(false);
+    WindowEx::AdjustWindow(window);
+    window->ShowModal();
+}
+
+// ---------------------------------------------------------------------------
+// Menu commands
+
+void App::_ApplicationAddMenuHandlers() {
+    MainMenuBar& bar = TheMainMenuBar();
+    connect(bar.item(QStringLiteral("AppAbout")), &QAction::triggered, this,
+            [this] { _AppAbout_Action(); });
+    connect(bar.item(QStringLiteral("AppPreferences")), &QAction::triggered, this,
+            [this] { _AppPreferences_Action(); });
+    connect(bar.item(QStringLiteral("HelpChangeLog")), &QAction::triggered, this,
+            [this] { _HelpChangeLog_Action(); });
+    connect(&bar, &MainMenuBar::selected, this, [this] { Event_MenuBarSelected(); });
+}
+
+void App::Event_MenuBarSelected() {
+    AppAbout()->setEnabled(iw.isNull());
+    AppPreferences()->setEnabled(iw.isNull());
+}
+
 bool App::_AppAbout_Action() {
+    // The platform's standard About panel: name, icon and version.
+    auto* about = new QMessageBox;
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setObjectName(QStringLiteral("AboutPanel"));
+    const QString name = ExecutableFile().fileName();
+    about->setWindowTitle(name);
+    const QIcon icon = QApplication::windowIcon();
+    if (!icon.isNull())
+        about->setIconPixmap(icon.pixmap(64, 64));
+    about->setText(QStringLiteral("<b>%1</b>").arg(name.toHtmlEscaped()));
+    about->setInformativeText(
+        QStringLiteral("Version %1 (%2)").arg(ShortVersion()).arg(NonReleaseVersion));
+    about->setStandardButtons(QMessageBox::Ok);
+    about->show();
     return true;
 }
+
 bool App::_AppPreferences_Action() {
+    ThePreferencesWindow()->Show();
     return true;
 }
+
 bool App::_HelpChangeLog_Action() {
+    TheChangeLogWindow()->Show();
     return true;
 }
-void App::setMenuLocalText() {}
-void App::RunStart() {}
-void App::showInfoWindow(const FileClassPtr&, bool) {}
+
+// ---------------------------------------------------------------------------
+// Start-up checks and warnings
+
 qint64 App::SystemVer() {
-    return 0;
+    const QString output = Shell::instance().run(QStringLiteral("sw_vers -productVersion")).output;
+    QStringList parts = output.trimmed().split(QLatin1Char('.'));
+    if (parts.size() == 1)
+        parts.append(QStringLiteral("0"));
+    if (parts.size() == 2)
+        parts.append(QStringLiteral("0"));
+    parts.resize(3);
+    QString joined;
+    for (const QString& part : std::as_const(parts))
+        joined += QStringLiteral("%1").arg(leadingNumber(part), 2, 10, QLatin1Char('0'));
+    return joined.toLongLong();
 }
-void App::ShowAlertQuit(const QString&, const QString&, QObject*) {}
-void App::ShowAlert2531() {}
-void App::ShowAlert2200() {}
-void App::ShowAlert2100(const QString&) {}
-void App::_ApplicationAddMenuHandlers() {}
+
+void App::ShowAlertQuit(const QString& message, const QString& explanation, QObject* parent) {
+    MessageDialogSpec spec;
+    spec.icon = MessageDialogSpec::Caution;
+    spec.actionCaption = LocalizedMenu::kQuit();
+    spec.cancelVisible = false;
+    spec.alternateVisible = false;
+    spec.message = message;
+    spec.explanation = explanation;
+    spec.parent = parent;
+    Alerts::instance().showDialog(spec);
+    Globals::AppQuit();
+}
+
+void App::ShowAlert2531() {
+    if (isJapanese(Localized::klang()))
+        showWarning(*this,
+                    QStringLiteral("危険！") + CR +
+                        QStringLiteral("Illustrator CC 2021 v25.3.1 が") + CR +
+                        QStringLiteral("インストールされています"),
+                    QStringLiteral("v25.3.1 には深刻なバグがあります。") + CR +
+                        QStringLiteral("このバージョンを使わないでください。"));
+    else
+        showWarning(*this,
+                    QStringLiteral("Danger!") + CR +
+                        QStringLiteral("Illustrator CC 2021 v25.3.1 is installed"),
+                    QStringLiteral("There is serious bugs in v25.3.1.") + CR +
+                        QStringLiteral("Please do not use this version."));
+}
+
+void App::ShowAlert2200() {
+    if (isJapanese(Localized::klang()))
+        showWarning(*this,
+                    QStringLiteral("危険！") + CR +
+                        QStringLiteral("Illustrator CC 2018 v22.0.0 が") + CR +
+                        QStringLiteral("インストールされています"),
+                    QStringLiteral("v22.0.0 には深刻なバグがあります。") + CR +
+                        QStringLiteral("すぐにアップデートしてください。"));
+    else
+        showWarning(*this,
+                    QStringLiteral("Danger!") + CR +
+                        QStringLiteral("Illustrator CC 2018 v22.0.0 is installed"),
+                    QStringLiteral("There is a serious bug in v22.0.0.") + CR +
+                        QStringLiteral("Please update it now."));
+}
+
+void App::ShowAlert2100(const QString& version) {
+    if (isJapanese(Localized::klang()))
+        showWarning(*this,
+                    QStringLiteral("危険！") + CR + QStringLiteral("Illustrator CC 2017 v") +
+                        version + QStringLiteral(" が") + CR +
+                        QStringLiteral("インストールされています"),
+                    QStringLiteral("v") + version +
+                        QStringLiteral(" には特色名の文字化けを誘発する不具合があります。") + CR +
+                        QStringLiteral("すぐにアップデートしてください。"));
+    else
+        showWarning(*this,
+                    QStringLiteral("Danger!") + CR + QStringLiteral("Illustrator CC 2017 v") +
+                        version + QStringLiteral(" is installed"),
+                    QStringLiteral("There is a problem which causes garbled characters of spot "
+                                   "color name in v") +
+                        version + QStringLiteral(". Please update it now."));
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+void App::Event_Opening() {
+    if (SystemVer() < 101500)
+        ShowAlertQuit(Localized::kMassage_SystemRequirementCatalina(), Localized::kMassage_Quit(),
+                      nullptr);
+    Preferences::Raed();
+    if (!Preferences::Prefs)
+        return;
+    setMenuLocalText();
+    m = std::make_unique<MyApplicationDelegate>();
+    IllustratorApp::getAppALL();
+    PhotoshopApp::getAppALL();
+    const qsizetype last = IllustratorApp::AppClassALL.size() - 1;
+    if (last == -1)
+        return;
+    if (NonReleaseVersion != Preferences::pNonReleaseVersion) {
+        IllustratorApp::getIconFile();
+    } else {
+        const IllustratorApp::AppClassPtr newest = IllustratorApp::getMaximumVerAppClass();
+        if (!newest)
+            return;
+        if (!equalsIgnoringCase(newest->version, Preferences::pAppIconVersion))
+            IllustratorApp::getIconFile();
+    }
+    for (qsizetype i = 0; i <= last; ++i) {
+        const QString v = IllustratorApp::AppClassALL.at(i)->version;
+        if (equalsIgnoringCase(v, QStringLiteral("25.3.1")))
+            ShowAlert2531();
+        else if (equalsIgnoringCase(v, QStringLiteral("22.0.0")))
+            ShowAlert2200();
+        else if (equalsIgnoringCase(v, QStringLiteral("21.0.0")) ||
+                 equalsIgnoringCase(v, QStringLiteral("21.0.1")) ||
+                 equalsIgnoringCase(v, QStringLiteral("21.0.2")))
+            ShowAlert2100(v);
+    }
+}
+
+void App::Event_Closing() {
+    Preferences::Save();
+}
+
+void App::setMenuLocalText() {
+    const QString name = ExecutableFile().fileName();
+    if (isJapanese(LocalizedMenu::kLocal()))
+        AppAbout()->setText(name + QStringLiteral(" について"));
+    else
+        AppAbout()->setText(QStringLiteral("About ") + name);
+}

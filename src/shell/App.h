@@ -69,6 +69,8 @@ public:
     void _ApplicationAddMenuHandlers();
 
 protected:
+    // One read document: queued by the decision or shown in the chooser.
+    void handleDocument(const FileClassPtr& fc);
     void OpenDocument(const QList<QFileInfo>& items) override;
 };
 

@@ -12,13 +12,8 @@
 
 #include "platform/AppHost.h"
 
-#if __has_include("texts/LocalizedMenu.h")
 #include "texts/Localized.h"
 #include "texts/LocalizedMenu.h"
-#define TAVI_TEXT(call, english) call
-#else
-#define TAVI_TEXT(call, english) QStringLiteral(english)
-#endif
 
 namespace {
 
@@ -101,10 +96,10 @@ QAction* MainMenuBar::addItem(const QString& menuName, const QString& name, Kind
 }
 
 void MainMenuBar::Untitled0() {
-    addMenu(QStringLiteral("FileMenu"), TAVI_TEXT(LocalizedMenu::kFile(), "File"));
+    addMenu(QStringLiteral("FileMenu"), LocalizedMenu::kFile());
     const QString menu = QStringLiteral("FileMenu");
-    addItem(menu, QStringLiteral("FileClose"), Kind::Plain,
-            TAVI_TEXT(LocalizedMenu::kFileClose(), "Close"), QStringLiteral("Cmd+W"), true);
+    addItem(menu, QStringLiteral("FileClose"), Kind::Plain, LocalizedMenu::kFileClose(),
+            QStringLiteral("Cmd+W"), true);
     addItem(menu, QStringLiteral("UntitledSeparator0"), Kind::Plain, QStringLiteral("-"), QString(),
             true);
     addItem(menu, QStringLiteral("AppAbout"), Kind::ApplicationMenuItem, QStringLiteral("About"),
@@ -112,8 +107,7 @@ void MainMenuBar::Untitled0() {
     addItem(menu, QStringLiteral("UntitledSeparator"), Kind::ApplicationMenuItem,
             QStringLiteral("-"), QString(), true);
     addItem(menu, QStringLiteral("AppPreferences"), Kind::ApplicationMenuItem,
-            TAVI_TEXT(Localized::kMenu_Preferences(), "Preferences..."), QStringLiteral("Cmd+,"),
-            false);
+            Localized::kMenu_Preferences(), QStringLiteral("Cmd+,"), false);
     addItem(menu, QStringLiteral("FileSeparator1"), Kind::ApplicationMenuItem, QStringLiteral("-"),
             QString(), true);
     addItem(menu, QStringLiteral("FileQuit"), Kind::QuitItem, QStringLiteral("Quit"),
@@ -121,7 +115,7 @@ void MainMenuBar::Untitled0() {
 }
 
 void MainMenuBar::Untitled1() {
-    addMenu(QStringLiteral("EditMenu"), TAVI_TEXT(LocalizedMenu::kEdit(), "Edit"));
+    addMenu(QStringLiteral("EditMenu"), LocalizedMenu::kEdit());
     const QString menu = QStringLiteral("EditMenu");
     addItem(menu, QStringLiteral("EditUndo"), Kind::Plain, QStringLiteral("&Undo"),
             QStringLiteral("Cmd+Z"), true);
@@ -129,37 +123,37 @@ void MainMenuBar::Untitled1() {
             QStringLiteral("Cmd+Shift+Z"), true);
     addItem(menu, QStringLiteral("EditSeparator1"), Kind::Plain, QStringLiteral("-"), QString(),
             true);
-    addItem(menu, QStringLiteral("EditCut"), Kind::Plain, TAVI_TEXT(LocalizedMenu::kCut(), "Cut"),
+    addItem(menu, QStringLiteral("EditCut"), Kind::Plain, LocalizedMenu::kCut(),
             QStringLiteral("Cmd+X"), true);
-    addItem(menu, QStringLiteral("EditCopy"), Kind::Plain,
-            TAVI_TEXT(LocalizedMenu::kCopy(), "Copy"), QStringLiteral("Cmd+C"), true);
-    addItem(menu, QStringLiteral("EditPaste"), Kind::Plain,
-            TAVI_TEXT(LocalizedMenu::kPaste(), "Paste"), QStringLiteral("Cmd+V"), true);
-    addItem(menu, QStringLiteral("EditClear"), Kind::Plain,
-            TAVI_TEXT(LocalizedMenu::kDelete(), "Delete"), QString(), true);
+    addItem(menu, QStringLiteral("EditCopy"), Kind::Plain, LocalizedMenu::kCopy(),
+            QStringLiteral("Cmd+C"), true);
+    addItem(menu, QStringLiteral("EditPaste"), Kind::Plain, LocalizedMenu::kPaste(),
+            QStringLiteral("Cmd+V"), true);
+    addItem(menu, QStringLiteral("EditClear"), Kind::Plain, LocalizedMenu::kDelete(), QString(),
+            true);
     addItem(menu, QStringLiteral("EditSeparator2"), Kind::Plain, QStringLiteral("-"), QString(),
             true);
-    addItem(menu, QStringLiteral("EditSelectAll"), Kind::Plain,
-            TAVI_TEXT(LocalizedMenu::kSelectAll(), "Select All"), QStringLiteral("Cmd+A"), true);
+    addItem(menu, QStringLiteral("EditSelectAll"), Kind::Plain, LocalizedMenu::kSelectAll(),
+            QStringLiteral("Cmd+A"), true);
 }
 
 void MainMenuBar::Untitled2() {
-    addMenu(QStringLiteral("WindowMenu"), TAVI_TEXT(LocalizedMenu::kWindow(), "Window"));
+    addMenu(QStringLiteral("WindowMenu"), LocalizedMenu::kWindow());
     const QString menu = QStringLiteral("WindowMenu");
-    addItem(menu, QStringLiteral("WindowMinimize"), Kind::Plain,
-            TAVI_TEXT(LocalizedMenu::kMinimize(), "Minimize"), QStringLiteral("Cmd+M"), true);
-    addItem(menu, QStringLiteral("WindowZoom"), Kind::Plain,
-            TAVI_TEXT(LocalizedMenu::kZoom(), "Zoom"), QString(), true);
+    addItem(menu, QStringLiteral("WindowMinimize"), Kind::Plain, LocalizedMenu::kMinimize(),
+            QStringLiteral("Cmd+M"), true);
+    addItem(menu, QStringLiteral("WindowZoom"), Kind::Plain, LocalizedMenu::kZoom(), QString(),
+            true);
     addItem(menu, QStringLiteral("WindowSeparator1"), Kind::Plain, QStringLiteral("-"), QString(),
             true);
     addItem(menu, QStringLiteral("WindowBringAlltoFront"), Kind::Plain,
-            TAVI_TEXT(LocalizedMenu::kBringAllToFront(), "Bring All to Front"), QString(), true);
+            LocalizedMenu::kBringAllToFront(), QString(), true);
 }
 
 void MainMenuBar::Untitled3() {
-    addMenu(QStringLiteral("HelpMenu"), TAVI_TEXT(LocalizedMenu::kHelp(), "Help"));
+    addMenu(QStringLiteral("HelpMenu"), LocalizedMenu::kHelp());
     addItem(QStringLiteral("HelpMenu"), QStringLiteral("HelpChangeLog"), Kind::Plain,
-            TAVI_TEXT(LocalizedMenu::Change_Log(), "Change Log"), QString(), true);
+            LocalizedMenu::Change_Log(), QString(), true);
 }
 
 // The items that the application does not answer itself are the toolkit's

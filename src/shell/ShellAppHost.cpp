@@ -1,0 +1,68 @@
+#include "shell/ShellAppHost.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "shell/App.h"
+
+ShellAppHost::ShellAppHost(std::function<void()> closing, std::function<void()> beforeExit)
+    : m_closing(std::move(closing)), m_beforeExit(std::move(beforeExit)) {}
+
+QString ShellAppHost::executableName() {
+    return QFileInfo(executablePath()).fileName();
+}
+
+QString ShellAppHost::executablePath() {
+    return QCoreApplication::applicationFilePath();
+}
+
+QString ShellAppHost::resourcesFolder() {
+    return QDir::cleanPath(QFileInfo(executablePath()).absolutePath() +
+                           QStringLiteral("/../Resources"));
+}
+
+qint64 ShellAppHost::nonReleaseVersion() {
+    return App::NonReleaseVersion;
+}
+
+void ShellAppHost::runClosing() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_closing)
+        m_closing();
+}
+
+void ShellAppHost::quit(int exitCode) {
+    runClosing();
+    if (m_beforeExit)
+        m_beforeExit();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // The settings are saved; a nested event loop (a modal chooser window)
+    // must not carry on with the batch after a quit, so the process ends here.
+    ::_exit(exitCode);
+}
+
+void ShellAppHost::setFrontmost() {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window)
+        window = QApplication::activeWindow();
+    if (!window) {
+        for (QWidget* candidate : QApplication::topLevelWidgets()) {
+            if (candidate->isVisible() && candidate->isWindow()) {
+                window = candidate;
+                break;
+            }
+        }
+    }
+    if (window) {
+        window->raise();
+        window->activateWindow();
+    }
+}
