@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLocale>
 #include <QTimer>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/TestAutomation.h"
 #include "support/widgets/DesktopServices.h"
+#include "texts/Texts.h"
 
 namespace Startup {
 
@@ -66,6 +68,7 @@ int run(int argc, char** argv) {
         break;
     }
 
+    Texts::installTranslator(QLocale::system());
     _InitFileTypes();
 
     class App app;
