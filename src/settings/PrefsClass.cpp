@@ -37,12 +37,12 @@ QString supportFolder() {
     return folder;
 }
 
-// Writeable for us, and not marked read-only: a file or folder without any
-// write permission counts as read-only even for the superuser, who could
-// write it anyway.
+// Writeable for us, and not marked read-only: a file or folder that nobody
+// may write counts as read-only also for the superuser, who could write it
+// anyway.
 bool isWriteable(const QFileInfo& item) {
-    constexpr QFileDevice::Permissions anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteUser |
-                                                  QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    constexpr QFileDevice::Permissions anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return item.exists() && item.isWritable() && (item.permissions() & anyWrite);
 }
 

@@ -14,10 +14,11 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/AppHost.h"
 #include "platform/Alerts.h"
+#include "platform/AppHost.h"
 #include "platform/ApplicationsFolder.h"
 #include "platform/Clock.h"
+#include "platform/IconProvider.h"
 #include "platform/Keyboard.h"
 #include "platform/ProcessList.h"
 #include "platform/Shell.h"
@@ -27,8 +28,7 @@
 class FakeAlerts : public Alerts {
 public:
     void messageBox(const QString& text) override { messages.append(text); }
-    DialogButton showDialog(const MessageDialogSpec& spec) override
-    {
+    DialogButton showDialog(const MessageDialogSpec& spec) override {
         dialogs.append(spec);
         if (onDialog)
             onDialog(spec);
@@ -51,8 +51,7 @@ public:
     qint64 ticks() override { return m_micros * 60 / 1'000'000; }
     qint64 microseconds() override { return m_micros; }
     QDateTime now() override { return m_start.addMSecs(m_micros / 1000); }
-    void delay(double seconds) override
-    {
+    void delay(double seconds) override {
         delays.append(seconds);
         if (onDelay)
             onDelay(seconds);
@@ -71,13 +70,11 @@ private:
 
 class FakeKeyboard : public Keyboard {
 public:
-    bool commandKey() override
-    {
+    bool commandKey() override {
         ++commandReads;
         return command;
     }
-    bool optionKey() override
-    {
+    bool optionKey() override {
         ++optionReads;
         return option;
     }
@@ -90,13 +87,11 @@ public:
 // A process list made up by the test; counts its walks.
 class FakeProcessList : public ProcessList {
 public:
-    QList<RunningProcess> processes() override
-    {
+    QList<RunningProcess> processes() override {
         ++walks;
         return running;
     }
-    bool requestQuit(qint64 pid) override
-    {
+    bool requestQuit(qint64 pid) override {
         quitRequests.append(pid);
         if (onQuit)
             return onQuit(pid);
@@ -118,8 +113,7 @@ public:
 // Records shell commands instead of running them.
 class FakeShell : public Shell {
 public:
-    Result run(const QString& commandLine) override
-    {
+    Result run(const QString& commandLine) override {
         commands.append(commandLine);
         if (respond)
             return respond(commandLine);
@@ -137,8 +131,7 @@ public:
     QString executablePath() override { return path; }
     QString resourcesFolder() override { return resources; }
     qint64 nonReleaseVersion() override { return build; }
-    void quit(int exitCode) override
-    {
+    void quit(int exitCode) override {
         quitCodes.append(exitCode);
         if (throwsOnQuit > 0) {
             --throwsOnQuit;
@@ -154,4 +147,30 @@ public:
     QList<int> quitCodes;
     int throwsOnQuit = 0;
     int frontmostRequests = 0;
+};
+
+// A picture that remembers what it was made of.
+class FakePicture : public Picture {
+public:
+    FakePicture(QString what, int points) : kind(std::move(what)), size(points) {}
+    QString kind; // "file:<path>", "caution" or "stop"
+    int size;
+};
+
+// Icons without a display: each request is recorded and answered with a
+// FakePicture.
+class FakeIconProvider : public IconProvider {
+public:
+    PicturePtr fileIcon(const QString& path, int size) override {
+        return record(QStringLiteral("file:") + path, size);
+    }
+    PicturePtr cautionIcon(int size) override { return record(QStringLiteral("caution"), size); }
+    PicturePtr stopIcon(int size) override { return record(QStringLiteral("stop"), size); }
+    QStringList requests;
+
+private:
+    PicturePtr record(const QString& kind, int size) {
+        requests.append(kind + QLatin1Char('@') + QString::number(size));
+        return std::make_shared<FakePicture>(kind, size);
+    }
 };

@@ -81,3 +81,37 @@ TEST_F(TextsTest, TheCompiledJapaneseTableTranslatesEveryKey) {
     EXPECT_EQ(LocalizedMenu::kLocal(), "ja");
     EXPECT_TRUE(Localized::isJapanese());
 }
+
+TEST_F(TextsTest, ALanguageCodeSelectsThatTable) {
+    const struct {
+        const char* lang;
+        const char* booted;
+    } cases[] = {{"ja", "起動中"},    {"JA", "起動中"}, {"en", "booted"},
+                 {"ja_JP", "起動中"}, {"fr", "booted"}, {"jap", "booted"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Localized::kBooted(QString::fromLatin1(c.lang)), QString::fromUtf8(c.booted))
+            << c.lang;
+    EXPECT_EQ(Localized::klang(), "en") << "the user's language is untouched";
+}
+
+TEST_F(TextsTest, TheUsersLanguageFollowsTheLocale) {
+    EXPECT_FALSE(Texts::installTranslator(QLocale(QLocale::French, QLocale::France)));
+    EXPECT_EQ(LocalizedMI::kClose(), "Close");
+    EXPECT_TRUE(Texts::installTranslator(QLocale(QLocale::Japanese, QLocale::Japan)));
+    EXPECT_EQ(LocalizedMI::kClose(), QString::fromUtf8("閉じる"));
+    EXPECT_FALSE(Texts::installTranslator(QLocale(QLocale::English, QLocale::UnitedStates)));
+    EXPECT_EQ(LocalizedMI::kClose(), "Close");
+}
+
+TEST_F(TextsTest, TextsThatLookAlikeKeepTheirOwnKeys) {
+    EXPECT_EQ(Localized::kLabel_TimeLimit(), "Read Time Limit: ");
+    EXPECT_EQ(LocalizedMI::kLabel_FileSize(), "File Size: ");
+    EXPECT_EQ(Localized::kMenuPreferences(), QString::fromUtf8("Preferences\u2026"));
+    EXPECT_EQ(Localized::kMenu_Preferences(), "Preferences...");
+    EXPECT_EQ(LocalizedMenu::kFileClose(), "Close");
+    EXPECT_EQ(MyGlobal::kNotDetected(), "-- Not detected due to limiting read size --");
+    EXPECT_EQ(MyGlobal::kDetect_Info_without_Limiting_Read_Size(), "Detect without Time Limit");
+    // The Japanese table keeps the trailing blanks too, so appended values stand apart.
+    EXPECT_TRUE(Localized::kLabel_TimeLimit("ja").endsWith(' '));
+    EXPECT_TRUE(LocalizedMI::kLabel_FileSize("ja").endsWith(' '));
+}
