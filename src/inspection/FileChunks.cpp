@@ -1,0 +1,91 @@
+#include "inspection/FileChunks.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "inspection/FileInfo.h"
+
+FileChunks::FileChunks(const QString& path, qint64 limit) : m_path(path), m_limit(limit) {
+    const QByteArray name = QFile::encodeName(path);
+    // Non-blocking so that a named pipe handed in as a document cannot stall
+    // the program; regular files ignore the flag.
+    do {
+        m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (m_fd < 0 && errno == EINTR);
+    if (m_fd < 0)
+        fail("open", errno);
+}
+
+FileChunks::~FileChunks() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void FileChunks::fail(const char* action, int error) const {
+    throw InspectionError(
+        m_path, QStringLiteral("%1 failed: %2")
+                    .arg(QLatin1StringView(action), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+std::string_view FileChunks::next(qsizetype keep) {
+    if (m_buffer.empty())
+        m_buffer.resize(static_cast<size_t>(kPieceSize));
+    keep = std::clamp<qsizetype>(keep, 0, std::min<qsizetype>(m_pieceSize, kPieceSize / 2));
+    if (keep > 0)
+        std::memmove(m_buffer.data(), m_buffer.data() + (m_pieceSize - keep),
+                     static_cast<size_t>(keep));
+
+    qsizetype filled = keep;
+    qsizetype wanted = kPieceSize - keep;
+    if (m_limit >= 0)
+        wanted = static_cast<qsizetype>(std::min<qint64>(wanted, m_limit - m_read));
+    const qsizetype fresh = filled;
+    while (wanted > 0) {
+        const ssize_t got = ::read(m_fd, m_buffer.data() + filled, static_cast<size_t>(wanted));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("read", errno);
+        }
+        if (got == 0)
+            break;
+        filled += got;
+        wanted -= got;
+    }
+    if (filled == fresh) {
+        m_pieceSize = 0;
+        return {};
+    }
+    m_pieceOffset = m_read - keep;
+    m_read += filled - keep;
+    m_pieceSize = filled;
+    return {m_buffer.data(), static_cast<size_t>(filled)};
+}
+
+QByteArray FileChunks::readAt(qint64 offset, qsizetype size) {
+    if (offset < 0 || size <= 0)
+        return {};
+    if (m_limit >= 0)
+        size = static_cast<qsizetype>(std::clamp<qint64>(m_limit - offset, 0, size));
+    QByteArray bytes(size, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < size) {
+        const ssize_t got = ::pread(m_fd, bytes.data() + filled, static_cast<size_t>(size - filled),
+                                    offset + filled);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("read", errno);
+        }
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(filled);
+    return bytes;
+}

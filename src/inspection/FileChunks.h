@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <string_view>
+#include <vector>
+
+// Reads a file front to back in pieces of bounded size, so that scanning a
+// document of any length keeps memory flat. Every failure to open or read
+// becomes an InspectionError naming the file.
+class FileChunks {
+public:
+    static constexpr qsizetype kPieceSize = 256 * 1024;
+
+    // Opens the file read-only; at most limit bytes are read (negative: to
+    // the end). A special file that would block is refused, not waited for.
+    explicit FileChunks(const QString& path, qint64 limit = -1);
+    ~FileChunks();
+    FileChunks(const FileChunks&) = delete;
+    FileChunks& operator=(const FileChunks&) = delete;
+
+    // The next piece: the last keep bytes of the previous piece (so that a
+    // marker split between two pieces is still seen whole), then fresh bytes.
+    // Empty once no fresh byte is left. Valid until the next call.
+    std::string_view next(qsizetype keep = 0);
+
+    // File offset of the first byte of the piece that next() returned last.
+    qint64 pieceOffset() const { return m_pieceOffset; }
+
+    // Up to size bytes from offset, without moving the piece position; fewer
+    // at the end of the file or the read limit.
+    QByteArray readAt(qint64 offset, qsizetype size);
+
+    const QString& path() const { return m_path; }
+
+private:
+    [[noreturn]] void fail(const char* action, int error) const;
+
+    QString m_path;
+    int m_fd = -1;
+    qint64 m_limit;
+    qint64 m_read = 0;
+    qint64 m_pieceOffset = 0;
+    qsizetype m_pieceSize = 0;
+    std::vector<char> m_buffer;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "mock/Fakes.h"
+#include "platform/ExtendedAttributes.h"
+#include "settings/Preferences.h"
+
+// A throw-away folder of generated documents.
+class DocumentFolder {
+public:
+    DocumentFolder() { EXPECT_TRUE(m_dir.isValid()); }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    QFileInfo write(const QString& name, const QByteArray& bytes) const {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        return QFileInfo(path(name));
+    }
+
+    // Whether this file system keeps user extended attributes.
+    bool keepsAttributes() const {
+        const QFileInfo probe = write(QStringLiteral(".xattr-probe"), "x");
+        return ExtendedAttributes::SetRawAttribute(probe.filePath(),
+                                                   QStringLiteral("com.example.probe"), "1");
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A fake clock whose reads can run test code: the n-th read (from 1) of
+// microseconds() calls onRead(n) before answering.
+class ScriptedClock : public FakeClock {
+public:
+    qint64 microseconds() override {
+        ++reads;
+        if (onRead)
+            onRead(reads);
+        return FakeClock::microseconds();
+    }
+    int reads = 0;
+    std::function<void(int)> onRead;
+};
+
+// Settings back to their defaults around every test.
+class InspectionTest : public ::testing::Test {
+protected:
+    void SetUp() override { Preferences::ResetToDefaults(); }
+    void TearDown() override { Preferences::ResetToDefaults(); }
+
+    FakeAlerts alerts;
+    Alerts::ScopedOverride useAlerts{&alerts};
+    DocumentFolder folder;
+};
+
+// Readable failure output for texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
