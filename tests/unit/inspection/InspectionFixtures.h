@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "mock/Fakes.h"
+#include "mock/QtPrinters.h"
 #include "platform/ExtendedAttributes.h"
 #include "settings/Preferences.h"
 
@@ -65,7 +66,3 @@ protected:
     DocumentFolder folder;
 };
 
-// Readable failure output for texts.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
