@@ -22,6 +22,7 @@ void QtAlerts::messageBox(const QString& text) {
     QMessageBox box;
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -1,0 +1,140 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "mock/Fakes.h"
+#include "mock/QtPrinters.h"
+#include "platform/qt/QtAlerts.h"
+#include "support/Globals.h"
+#include "support/widgets/DesktopServices.h"
+
+namespace {
+
+// What a test saw of the message box that came up.
+struct Seen {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text, informative;
+    QStringList buttons; // visible ones, in the order they were added
+    Qt::WindowModality modality = Qt::NonModal;
+    QWidget* parent = nullptr;
+};
+
+// Waits for the next modal message box, notes what it shows and presses the
+// button with the given caption (or the default button).
+void answerNextBox(Seen* seen, const QString& press = QString()) {
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            answerNextBox(seen, press);
+            return;
+        }
+        seen->icon = box->icon();
+        seen->text = box->text();
+        seen->informative = box->informativeText();
+        seen->modality = box->windowModality();
+        seen->parent = box->parentWidget();
+        QAbstractButton* target =
+            box->defaultButton() ? box->defaultButton() : box->buttons().value(0);
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->isVisibleTo(box))
+                seen->buttons.append(button->text().remove('&'));
+            if (!press.isEmpty() && button->text().remove('&') == press)
+                target = button;
+        }
+        target->click();
+    });
+}
+
+TEST(QtAlerts, DialogShowsItsIconTextsAndVisibleButtons) {
+    const struct {
+        int icon;
+        QMessageBox::Icon shown;
+        bool cancel, alternate;
+        const char* press;
+        DialogButton answer;
+    } cases[] = {
+        {MessageDialogSpec::Note, QMessageBox::Information, false, false, "Go",
+         DialogButton::Action},
+        {MessageDialogSpec::Caution, QMessageBox::Warning, true, false, "Stop it",
+         DialogButton::Cancel},
+        {MessageDialogSpec::Stop, QMessageBox::Critical, true, true, "Other",
+         DialogButton::Alternate},
+        {MessageDialogSpec::Caution, QMessageBox::Warning, true, true, "Go", DialogButton::Action},
+    };
+    QtAlerts alerts;
+    for (const auto& c : cases) {
+        MessageDialogSpec spec;
+        spec.icon = c.icon;
+        spec.message = "Message";
+        spec.explanation = "Explanation";
+        spec.actionCaption = "Go";
+        spec.cancelCaption = "Stop it";
+        spec.cancelVisible = c.cancel;
+        spec.alternateCaption = "Other";
+        spec.alternateVisible = c.alternate;
+        Seen seen;
+        answerNextBox(&seen, QString::fromLatin1(c.press));
+        EXPECT_EQ(alerts.showDialog(spec), c.answer) << c.press;
+        EXPECT_EQ(seen.icon, c.shown);
+        EXPECT_EQ(seen.text, "Message");
+        EXPECT_EQ(seen.informative, "Explanation");
+        QStringList expected{"Go"};
+        if (c.alternate)
+            expected << "Other";
+        if (c.cancel)
+            expected << "Stop it";
+        QStringList buttons = seen.buttons;
+        buttons.sort();
+        expected.sort();
+        EXPECT_EQ(buttons, expected);
+    }
+}
+
+TEST(QtAlerts, ModalToItsWindowOrToTheApplication) {
+    QtAlerts alerts;
+    QWidget window;
+    window.show();
+    MessageDialogSpec spec;
+    Seen seen;
+    answerNextBox(&seen);
+    alerts.showDialog(spec);
+    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+    EXPECT_EQ(seen.parent, nullptr);
+
+    spec.parent = &window;
+    Seen within;
+    answerNextBox(&within);
+    alerts.showDialog(spec);
+    EXPECT_EQ(within.modality, Qt::WindowModal);
+    EXPECT_EQ(within.parent, &window);
+}
+
+TEST(QtAlerts, MessageBoxHasItsTextAndOneButton) {
+    QtAlerts alerts;
+    Seen seen;
+    answerNextBox(&seen);
+    alerts.messageBox("Error 6: A JSONException has occurred.");
+    EXPECT_EQ(seen.text, "Error 6: A JSONException has occurred.");
+    EXPECT_EQ(seen.buttons.size(), 1);
+}
+
+TEST(ShowAlertModalOK, ARealCautionAlertWithOnlyOK) {
+    DesktopServices::install();
+    FakeAppHost host;
+    AppHost::ScopedOverride useHost(&host);
+    Seen seen;
+    answerNextBox(&seen);
+    Globals::ShowAlertModalOK("Unable to import .ai icon.",
+                              "Please put Tavi Ai.app somewhere writeable.");
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.buttons, QStringList{"OK"});
+    EXPECT_EQ(seen.text, "Unable to import .ai icon.");
+    EXPECT_EQ(host.frontmostRequests, 1);
+    EXPECT_NE(dynamic_cast<QtAlerts*>(&Alerts::instance()), nullptr);
+}
+
+} // namespace
