@@ -241,7 +241,7 @@ bool App::_AppAbout_Action() {
     auto* about = new QMessageBox;
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->setObjectName(QStringLiteral("AboutPanel"));
-    const QString name = ExecutableFile().fileName();
+    const QString name = AppHost::instance().executableName();
     about->setWindowTitle(name);
     const QIcon icon = QApplication::windowIcon();
     if (!icon.isNull())
@@ -388,7 +388,7 @@ void App::Event_Closing() {
 }
 
 void App::setMenuLocalText() {
-    const QString name = ExecutableFile().fileName();
+    const QString name = AppHost::instance().executableName();
     if (isJapanese(LocalizedMenu::kLocal()))
         AppAbout()->setText(name + QStringLiteral(" について"));
     else
