@@ -5,7 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/IconProvider.h"
+#include "support/GetIconImage.h"
+#include "support/StringEx.h"
 
 namespace CatalogueSupport {
 
@@ -15,11 +16,11 @@ QFileInfoList listFolder(const QString& folder) {
 }
 
 bool isInStr(const QString& text, const QString& part) {
-    return text.contains(part, Qt::CaseInsensitive);
+    return StringEx::IsInStr(text, part);
 }
 
 PicturePtr bundleIcon(const QFileInfo& bundle) {
-    return IconProvider::instance().fileIcon(bundle.absoluteFilePath(), 18);
+    return GetIconImage::GetIcon(bundle, 18);
 }
 
 qint64 truncate(double value) {

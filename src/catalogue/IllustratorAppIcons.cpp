@@ -10,11 +10,8 @@
 #include "platform/Scripts.h"
 #include "settings/Preferences.h"
 
-#if __has_include("support/Globals.h") && __has_include("texts/Localized.h")
 #include "support/Globals.h"
 #include "texts/Localized.h"
-#define TAVI_HAVE_FOUNDATION 1
-#endif
 
 namespace IllustratorApp {
 
@@ -29,35 +26,6 @@ QFileInfo findSource(const QString& folder, const QString& name, const QString& 
     if (second.exists())
         return second;
     return {};
-}
-
-bool copyFileOrFolder(const QFileInfo& source, const QFileInfo& destination) {
-#ifdef TAVI_HAVE_FOUNDATION
-    return Globals::CopyFileOrFolder(source, destination);
-#else
-    return QFile::copy(source.absoluteFilePath(), destination.absoluteFilePath());
-#endif
-}
-
-bool isJapanese() {
-#ifdef TAVI_HAVE_FOUNDATION
-    return Localized::isJapanese();
-#else
-    return false;
-#endif
-}
-
-void showImportFailure() {
-#ifdef TAVI_HAVE_FOUNDATION
-    Globals::ShowAlertModalOK(Localized::kMassage_Unable_to_import_ai_icon(),
-                              Localized::kMassage_put_TaviAi());
-#else
-    MessageDialogSpec spec;
-    spec.message = QStringLiteral("Unable to import .ai icon.");
-    spec.explanation =
-        QStringLiteral("Please put Tavi Ai.app in the place where write permission is given.");
-    Alerts::instance().showDialog(spec);
-#endif
 }
 
 } // namespace
@@ -89,8 +57,9 @@ void getIconFile() {
     if (destination2.exists())
         QFile::remove(destination2.absoluteFilePath());
 
-    copyFileOrFolder(source1, destination1); // only the second copy decides
-    bool imported = copyFileOrFolder(source2, destination2);
+    // Fresh file items: the ones above may still describe the deleted files.
+    Globals::CopyFileOrFolder(source1, QFileInfo(destination1.absoluteFilePath())); // not decisive
+    bool imported = Globals::CopyFileOrFolder(source2, QFileInfo(destination2.absoluteFilePath()));
     if (!imported) {
         imported = copyFile({ShellPath(source1), ShellPath(destination1), ShellPath(source2),
                              ShellPath(destination2)})
@@ -99,7 +68,8 @@ void getIconFile() {
     if (imported)
         Preferences::pAppIconVersion = newest->version;
     else
-        showImportFailure();
+        Globals::ShowAlertModalOK(Localized::kMassage_Unable_to_import_ai_icon(),
+                                  Localized::kMassage_put_TaviAi());
 }
 
 void ShowAlertWillIconCopy() {
@@ -108,7 +78,7 @@ void ShowAlertWillIconCopy() {
     spec.actionCaption = QStringLiteral("OK");
     spec.cancelVisible = false;
     spec.alternateVisible = false;
-    if (isJapanese()) {
+    if (Localized::isJapanese()) {
         spec.message = QStringLiteral("インストールされている Illustrator.app から") + QChar(13) +
                        QStringLiteral("ファイルアイコンを取り込みます。");
         spec.explanation = QStringLiteral("この処理は必要に応じて実行されます。");
@@ -116,7 +86,7 @@ void ShowAlertWillIconCopy() {
         spec.message = QStringLiteral("Import file icons from Illustrator.app installed.");
         spec.explanation = QStringLiteral("This process is executed as necessary.");
     }
-    AppHost::instance().setFrontmost();
+    Globals::SetFrontMyself();
     Alerts::instance().showDialog(spec);
 }
 

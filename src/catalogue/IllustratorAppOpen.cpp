@@ -6,15 +6,11 @@
 #include "catalogue/RunningBundles.h"
 #include "catalogue/ShellPath.h"
 #include "catalogue/VersionText.h"
+#include "inspection/FileInfo.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Shell.h"
 #include "settings/Preferences.h"
-
-#if __has_include("inspection/FileInfo.h")
-#include "inspection/FileInfo.h"
-#define TAVI_HAVE_VERSION_NAME 1
-#endif
 
 namespace IllustratorApp {
 
@@ -30,14 +26,6 @@ bool usable(const QFileInfo& bundle) {
 
 bool sameNativePath(const QFileInfo& a, const QFileInfo& b) {
     return sameText(a.absoluteFilePath(), b.absoluteFilePath());
-}
-
-QString versionName(const QString& version) {
-#ifdef TAVI_HAVE_VERSION_NAME
-    return FileInfo::VersionName(version);
-#else
-    return version;
-#endif
 }
 
 } // namespace
@@ -95,7 +83,7 @@ bool openWithSameAppCommonCheck(const FileClassPtr& fc, const AppClassPtr& app, 
 
 void AppendLogText(const FileClassPtr& fc, const AppClassPtr& app) {
     const QString when = Clock::instance().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const QString version = QStringLiteral("Illustrator ") + versionName(app->version) +
+    const QString version = QStringLiteral("Illustrator ") + FileInfo::VersionName(app->version) +
                             QStringLiteral(" (") + app->version + QLatin1Char(')');
     const QString document = QDir::toNativeSeparators(fc->File.absoluteFilePath()) +
                              QStringLiteral(" (created:") + fc->Determine_Created +

@@ -1,7 +1,6 @@
 #include "catalogue/PhotoshopApp.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -11,6 +10,7 @@
 #include "catalogue/RunningBundles.h"
 #include "catalogue/VersionText.h"
 #include "platform/ApplicationsFolder.h"
+#include "support/forRegExMBSGeneral.h"
 
 namespace PhotoshopApp {
 

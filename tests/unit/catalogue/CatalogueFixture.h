@@ -1,0 +1,80 @@
+#pragma once
+
+// A made-up Illustrator catalogue for the decision and queue tests: bundle
+// folders on disk (the running test needs them to exist), records in the
+// catalogue lists, and a fake process list that runs whichever versions the
+// test says.
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+
+#include "catalogue/IllustratorApp.h"
+#include "catalogue/PhotoshopApp.h"
+#include "catalogue/VersionText.h"
+#include "mock/Fakes.h"
+#include "settings/Preferences.h"
+
+class CatalogueFixture : public ::testing::Test {
+protected:
+    void SetUp() override { resetCatalogue(); }
+    void TearDown() override { resetCatalogue(); }
+
+    static void resetCatalogue() {
+        IllustratorApp::AppClassALL.clear();
+        IllustratorApp::AppClassALLIncludeBeta.clear();
+        IllustratorApp::AppVerAllMajorAndMinor.clear();
+        IllustratorApp::willBootAppClass.clear();
+        IllustratorApp::LogText.clear();
+        PhotoshopApp::AppClassALL.clear();
+        Preferences::ResetToDefaults();
+    }
+
+    // Adds an installed version as the scan would; call in ascending order.
+    IllustratorApp::AppClassPtr install(const QString& version, bool beta = false) {
+        const QString bundle =
+            m_dir.path() + QStringLiteral("/Adobe Illustrator %1%2/Adobe Illustrator.app")
+                               .arg(++m_count)
+                               .arg(beta ? QStringLiteral(" (Beta)") : QString());
+        QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
+        auto app = std::make_shared<IllustratorApp::AppClass>();
+        app->appPackege = QFileInfo(bundle);
+        app->version = version;
+        app->versionDouble = VersionText::sortKey(version);
+        IllustratorApp::AppClassALLIncludeBeta.append(app);
+        if (!beta) {
+            IllustratorApp::AppClassALL.append(app);
+            IllustratorApp::AppVerAllMajorAndMinor.append(VersionText::majorPart(version) + '.' +
+                                                          VersionText::minorPart(version));
+        }
+        return app;
+    }
+
+    void run(const IllustratorApp::AppClassPtr& app) {
+        processes.running.append(
+            {++m_pid, app->appPackege.absoluteFilePath() +
+                          QStringLiteral("/Contents/MacOS/Adobe Illustrator")});
+    }
+
+    // Unrelated processes, for a process list of realistic length.
+    void addNoise(int count) {
+        for (int i = 0; i < count; ++i)
+            processes.running.append({++m_pid, QStringLiteral("/usr/lib/x/bin/daemon%1").arg(i)});
+    }
+
+    FakeProcessList processes;
+    FakeKeyboard keyboard;
+    FakeClock clock;
+    FakeShell shell;
+
+private:
+    QTemporaryDir m_dir;
+    int m_count = 0;
+    qint64 m_pid = 1000;
+    ProcessList::ScopedOverride m_useProcesses{&processes};
+    Keyboard::ScopedOverride m_useKeyboard{&keyboard};
+    Clock::ScopedOverride m_useClock{&clock};
+    Shell::ScopedOverride m_useShell{&shell};
+};
