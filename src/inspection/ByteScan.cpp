@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
 
@@ -9,9 +13,80 @@ namespace ByteScan {
 
 namespace {
 
+// Substring search tuned for markers that are rare in large binary data:
+// candidates are positions whose first and last bytes both match, found a
+// vector at a time, and only those are compared in full. done tells how far
+// the vector loop looked; the caller searches the rest.
+#if defined(__x86_64__)
+const char* checkCandidates(const char* at, unsigned mask, std::string_view needle) {
+    while (mask != 0) {
+        const auto bit = static_cast<size_t>(__builtin_ctz(mask));
+        if (std::memcmp(at + bit + 1, needle.data() + 1, needle.size() - 2) == 0)
+            return at + bit;
+        mask &= mask - 1;
+    }
+    return nullptr;
+}
+
+__attribute__((target("avx2"))) const char* findAvx2(const char* h, size_t n,
+                                                     std::string_view needle, size_t& done) {
+    const size_t k = needle.size();
+    const __m256i first = _mm256_set1_epi8(needle.front());
+    const __m256i last = _mm256_set1_epi8(needle.back());
+    size_t i = 0;
+    for (; i + k - 1 + 32 <= n; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + k - 1));
+        const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+        if (mask != 0) {
+            if (const char* hit = checkCandidates(h + i, mask, needle))
+                return hit;
+        }
+    }
+    done = i;
+    return nullptr;
+}
+
+const char* findSse2(const char* h, size_t n, std::string_view needle, size_t& done) {
+    const size_t k = needle.size();
+    const __m128i first = _mm_set1_epi8(needle.front());
+    const __m128i last = _mm_set1_epi8(needle.back());
+    size_t i = 0;
+    for (; i + k - 1 + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + k - 1));
+        const auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        if (mask != 0) {
+            if (const char* hit = checkCandidates(h + i, mask, needle))
+                return hit;
+        }
+    }
+    done = i;
+    return nullptr;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 const char* find(std::string_view haystack, std::string_view needle) {
-    return static_cast<const char*>(
-        ::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()));
+    const size_t n = haystack.size();
+    const size_t k = needle.size();
+    if (k == 0)
+        return haystack.data();
+    if (n < k)
+        return nullptr;
+    const char* h = haystack.data();
+    size_t done = 0;
+#if defined(__x86_64__)
+    if (k >= 2) {
+        const char* hit = kHasAvx2 ? findAvx2(h, n, needle, done) : findSse2(h, n, needle, done);
+        if (hit)
+            return hit;
+    }
+#endif
+    return static_cast<const char*>(::memmem(h + done, n - done, needle.data(), k));
 }
 
 bool isAsciiSpace(char c) {

@@ -65,4 +65,3 @@ protected:
     Alerts::ScopedOverride useAlerts{&alerts};
     DocumentFolder folder;
 };
-

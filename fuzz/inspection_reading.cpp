@@ -1,0 +1,101 @@
+// Fuzz target of the document readers: the byte scans, the kind decision and
+// the comment-line scan, through the whole inspection run on a file made of
+// the input, plus the text helpers the run relies on.
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "inspection/ByteScan.h"
+#include "inspection/FileInfo.h"
+#include "inspection/TextNumbers.h"
+#include "platform/Alerts.h"
+#include "settings/Preferences.h"
+
+namespace {
+
+class SilentAlerts final : public Alerts {
+public:
+    void messageBox(const QString&) override {}
+    DialogButton showDialog(const MessageDialogSpec&) override { return DialogButton::Action; }
+};
+
+void check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+// The rules every record keeps, whatever the document held.
+void checkRecord(const FileClass& r) {
+    check(r.Kind.isEmpty() || r.Kind == QLatin1StringView("Ai") ||
+          r.Kind == QLatin1StringView("EPS"));
+    check((r.AppName == QLatin1StringView("Illustrator")) == r.IsIllustratorFile);
+    check(r.InfoWindowMode == kModeNoWarning);
+    check(!r.time_TotalSeconds.isEmpty());
+    if (r.IsIllustratorFile) {
+        check(r.Determine_Created == r.AI8_CreatorVersion);
+    } else {
+        check(r.Creator1.isEmpty() && r.Creator2.isEmpty() && r.AI8_CreatorVersion.isEmpty());
+        check(r.Determine_Created.isEmpty() && r.Determine_Saved.isEmpty());
+        check(!r.hasCreator2 && !r.IsTimeOut && !r.IsSavedLowerVersion);
+    }
+    if (!r.Creator2.isEmpty())
+        check(r.Kind == QLatin1StringView("EPS") && !r.Creator1.isEmpty() && r.hasCreator2);
+    check(r.time_Creator1.isEmpty() == r.Creator1.isEmpty());
+    check(r.time_Creator2.isEmpty() == r.Creator2.isEmpty());
+    check(r.time_AI8_CreatorVersion.isEmpty() == r.AI8_CreatorVersion.isEmpty());
+}
+
+void checkTextHelpers(std::string_view bytes) {
+    const QString text = ByteScan::ValidUtf8(bytes);
+    check(QString::fromUtf8(text.toUtf8()) == text);
+    (void)ByteScan::CreatorToolValue(bytes);
+    (void)FileInfo::VersionName(text);
+    (void)TextNumbers::LeadingInteger(text);
+
+    // The direct forms of the line patterns must agree with the engine on
+    // comment lines (no line breaks; short, so the engine stays quick).
+    if (text.size() < 2048 && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r'))) {
+        static const QRegularExpression trailing(QStringLiteral("[.\\d]+$"));
+        static const QRegularExpression named(QStringLiteral("Illustrator[^ ]* [.\\d]+"));
+        check(TextNumbers::TrailingVersion(text) == trailing.match(text).captured(0));
+        check(TextNumbers::IllustratorVersionMatch(text) == named.match(text).captured(0));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static SilentAlerts alerts;
+    static Alerts::ScopedOverride useAlerts(&alerts);
+    static QTemporaryDir dir;
+    if (size == 0)
+        return 0;
+
+    // The first byte picks the name, the EPS option and the time limit.
+    static const char* const names[] = {"doc.ai",  "doc.eps", "doc.pdf", "doc",
+                                        "doc.psd", "doc.AIT", "doc.EPS", "x.ai.bak"};
+    const uint8_t control = data[0];
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    checkTextHelpers(bytes);
+
+    const QString path = dir.filePath(QString::fromLatin1(names[control & 7]));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    Preferences::pIsNotDetectEPSCompatibleVer = (control & 8) != 0;
+    Preferences::pTimeLimit = (control & 32) ? 0 : 1000;
+    const FileClassPtr record = FileInfo::GetInfoMinimum(QFileInfo(path), (control & 16) != 0);
+    check(record != nullptr);
+    checkRecord(*record);
+    QFile::remove(path);
+    return 0;
+}
