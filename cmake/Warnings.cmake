@@ -8,3 +8,11 @@ if(TAVI_SANITIZE)
     target_compile_options(tavi_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(tavi_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# The LLVM linker, when there is one, links the test programs (which pull in
+# the whole widget and web engine stack) several times faster.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" TAVI_HAVE_LLD)
+if(TAVI_HAVE_LLD)
+    target_link_options(tavi_options INTERFACE -fuse-ld=lld)
+endif()
