@@ -115,3 +115,24 @@ TEST_F(TextsTest, TextsThatLookAlikeKeepTheirOwnKeys) {
     EXPECT_TRUE(Localized::kLabel_TimeLimit("ja").endsWith(' '));
     EXPECT_TRUE(LocalizedMI::kLabel_FileSize("ja").endsWith(' '));
 }
+
+// Test tables (tavi_eo.ts, tavi_vo.ts beside this file) that set the two
+// language switches on their own.
+TEST_F(TextsTest, TheLanguageSwitchesAreIndependentAndIgnoreLetterCase) {
+    const struct {
+        QLocale::Language language;
+        bool japanese;     // Localized::isJapanese()
+        const char* about; // LocalizedMenu::kLocal()
+    } cases[] = {
+        {QLocale::Esperanto, true, "en"},
+        {QLocale::Volapuk, false, "ja"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Texts::installTranslator(QLocale(c.language)));
+        EXPECT_EQ(Localized::isJapanese(), c.japanese) << Localized::klang().toStdString();
+        EXPECT_EQ(LocalizedMenu::kLocal(), c.about);
+        EXPECT_EQ(Localized::kCancel(), "Cancel") << "a text the table leaves out stays English";
+    }
+    ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Esperanto)));
+    EXPECT_EQ(Localized::kOpen(), "Malfermi");
+}
