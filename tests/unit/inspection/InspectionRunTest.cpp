@@ -8,6 +8,11 @@
 
 namespace {
 
+// A byte literal with its embedded zero bytes.
+template <size_t N> QByteArray raw(const char (&bytes)[N]) {
+    return QByteArray(bytes, N - 1);
+}
+
 using GetInfoMinimumRejects = InspectionTest;
 
 TEST_F(GetInfoMinimumRejects, WhatIsNoDocument) {
@@ -82,7 +87,7 @@ TEST_F(GetInfoMinimumReads, TheCommentsEachKindNeeds) {
     const QByteArray epsHead =
         "%!PS-Adobe-3.0 EPSF-3.0\n<xmp:CreatorTool>Adobe Illustrator 25.3</xmp:CreatorTool>\n";
     const QByteArray longLine = QByteArray(3 * 1024 * 1024, 'z') + "\n";
-    const QByteArray nulTitle("%%Title: \xff\xfe\0\0\n", 14);
+    const QByteArray nulTitle = raw("%%Title: \xff\xfe\0\0\n");
     const struct {
         const char* name;
         QByteArray content;
@@ -170,7 +175,7 @@ TEST_F(GetInfoMinimumReads, TheCommentsEachKindNeeds) {
 
 TEST_F(GetInfoMinimumReads, NulBytesStayInTheText) {
     const QFileInfo file =
-        folder.write(QStringLiteral("nul.ai"), QByteArray("%%Creator: A\0B\xff 24.0\n", 23));
+        folder.write(QStringLiteral("nul.ai"), raw("%%Creator: A\0B\xff 24.0\n"));
     const FileClassPtr record = FileInfo::GetInfoMinimum(file, false);
     EXPECT_EQ(record->Creator1, QStringLiteral("A") + QChar(0) + QStringLiteral("B") +
                                     QChar(0xFFFD) + QStringLiteral(" 24.0"));
