@@ -250,6 +250,7 @@ bool App::_AppAbout_Action() {
     about->setInformativeText(
         QStringLiteral("Version %1 (%2)").arg(ShortVersion()).arg(NonReleaseVersion));
     about->setStandardButtons(QMessageBox::Ok);
+    about->setWindowModality(Qt::NonModal);
     about->show();
     return true;
 }

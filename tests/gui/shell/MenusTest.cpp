@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 
 #include "gui/shell/ShellFixture.h"
 #include "shell/FileTypeGroup1.h"
@@ -105,6 +106,20 @@ TEST_F(ShellTest, AboutAndPreferencesOffOnceAChooserWindowExists) {
     EXPECT_FALSE(AppAbout()->isEnabled());
     EXPECT_FALSE(AppPreferences()->isEnabled());
     EXPECT_TRUE(TheMainMenuBar().item(QStringLiteral("HelpChangeLog"))->isEnabled());
+}
+
+TEST_F(ShellTest, AboutShowsNameAndVersion) {
+    EXPECT_TRUE(app->_AppAbout_Action());
+    QMessageBox* about = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("AboutPanel") && widget->isVisible())
+            about = qobject_cast<QMessageBox*>(widget);
+    }
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->text().contains(QStringLiteral("Tavi Ai")));
+    EXPECT_TRUE(about->informativeText().contains(QStringLiteral("3.0.0")));
+    EXPECT_FALSE(about->isModal());
+    about->close();
 }
 
 TEST_F(ShellTest, PreferencesAndChangeLogShowOneWindowEach) {

@@ -49,7 +49,7 @@ protected:
     }
 
     // An installed Illustrator release (or Beta) reporting version.
-    void installIllustrator(const QString& folder, const QString& version) {
+    void installIllustrator(const QString& folder, const QString& version, bool withIcons = false) {
         const QString contents = apps.path() + QLatin1Char('/') + folder +
                                  QStringLiteral("/Adobe Illustrator.app/Contents");
         QDir().mkpath(contents + QStringLiteral("/MacOS"));
@@ -58,6 +58,14 @@ protected:
         plist.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                     "<key>CFBundleVersion</key><string>" +
                     version.toUtf8() + "</string></dict></plist>\n");
+        if (withIcons) {
+            QDir().mkpath(contents + QStringLiteral("/Resources"));
+            for (const char* icon : {"ai_ai_primary.icns", "ai_eps.icns"}) {
+                QFile file(contents + QStringLiteral("/Resources/") + QLatin1String(icon));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("icns");
+            }
+        }
     }
 
     QStringList dialogMessages() const {

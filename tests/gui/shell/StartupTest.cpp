@@ -130,6 +130,35 @@ TEST_F(ShellTest, OnlyABetaInstalledEndsOpeningWithoutWarning) {
         EXPECT_FALSE(message.startsWith(QLatin1String("Danger!")));
 }
 
+TEST_F(ShellTest, IconsImportedOnANewBuildOrANewerIllustrator) {
+    installIllustrator(QStringLiteral("Adobe Illustrator 2020"), QStringLiteral("24.0.0"), true);
+    installIllustrator(QStringLiteral("Adobe Illustrator 2021"), QStringLiteral("25.0.0"), true);
+    QTemporaryDir resources;
+    host.resources = resources.path();
+    const struct {
+        qint64 savedBuild;
+        const char* iconVersion;
+        bool imports;
+    } cases[] = {
+        {0, "25.0.0", true},    // first launch ever
+        {190, "25.0.0", false}, // nothing changed since the last import
+        {190, "25.0.0 ", true}, // a version that differs
+        {190, "24.0.0", true},  // a newer Illustrator was installed
+        {189, "25.0.0", true},  // a new build of this program
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.iconVersion);
+        alerts.dialogs.clear();
+        QFile::remove(resources.path() + QStringLiteral("/ai_eps.icns"));
+        Preferences::ResetToDefaults();
+        Preferences::pNonReleaseVersion = c.savedBuild;
+        Preferences::pAppIconVersion = QString::fromUtf8(c.iconVersion);
+        // No settings file exists, so loading keeps the values set here.
+        app->Event_Opening();
+        EXPECT_EQ(QFile::exists(resources.path() + QStringLiteral("/ai_eps.icns")), c.imports);
+    }
+}
+
 TEST_F(ShellTest, ClosingSavesTheSettingsWithTheBuildNumber) {
     app->Event_Opening();
     Preferences::pTimeLimit = 7;
