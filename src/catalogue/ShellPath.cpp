@@ -49,6 +49,11 @@ QString ShellPath(const QString& nativePath) {
             out += c;
         }
     }
+    // Callers join paths with blanks and trim the result: a path that ends
+    // in white space gets an empty quoted word after it, so that no trimming
+    // can take its last character away.
+    if (path.back().isSpace())
+        out += QStringLiteral("''");
     return out;
 }
 

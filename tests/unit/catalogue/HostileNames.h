@@ -29,5 +29,9 @@ inline QStringList hostileNames() {
         QStringLiteral("'"),
         QStringLiteral("'\n'"),
         QStringLiteral("%percent^caret.ai"),
+        QStringLiteral("trailing blank "),
+        QStringLiteral("trailing tab\t"),
+        QStringLiteral("trailing cr\r"),
+        QStringLiteral("trailing nbsp\u00A0"),
     };
 }

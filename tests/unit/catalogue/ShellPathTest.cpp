@@ -30,6 +30,7 @@ TEST(ShellPath, PlainPathsStayAsTheyAre) {
     EXPECT_EQ(ShellPath(QStringLiteral("/a/new\nline")), QStringLiteral("/a/new'\n'line"));
     EXPECT_EQ(ShellPath(QStringLiteral("-x")), QStringLiteral("./-x"));
     EXPECT_EQ(ShellPath(QString()), QStringLiteral("''"));
+    EXPECT_EQ(ShellPath(QStringLiteral("/a/b ")), QStringLiteral("/a/b\\ ''"));
 }
 
 TEST(ShellPath, EveryHostilePathIsOneWordThatTheShellGivesBackUnchanged) {
