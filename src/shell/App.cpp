@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QStyle>
 
 #include <exception>
 
@@ -86,6 +87,13 @@ void RegisterApp(class App* app) {
 
 QFileInfo App::ExecutableFile() {
     return QFileInfo(AppHost::instance().executablePath());
+}
+
+QIcon App::ApplicationIcon() {
+    const QIcon icon = QApplication::windowIcon();
+    if (!icon.isNull() || !QApplication::style())
+        return icon;
+    return QApplication::style()->standardIcon(QStyle::SP_DesktopIcon);
 }
 
 void App::setFrontmost() {
@@ -243,7 +251,7 @@ bool App::_AppAbout_Action() {
     about->setObjectName(QStringLiteral("AboutPanel"));
     const QString name = AppHost::instance().executableName();
     about->setWindowTitle(name);
-    const QIcon icon = QApplication::windowIcon();
+    const QIcon icon = ApplicationIcon();
     if (!icon.isNull())
         about->setIconPixmap(icon.pixmap(64, 64));
     about->setText(QStringLiteral("<b>%1</b>").arg(name.toHtmlEscaped()));

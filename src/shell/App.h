@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -41,6 +42,8 @@ public:
 
     // The running executable (its name names the settings and the About item).
     static QFileInfo ExecutableFile();
+    // The program's icon (the tray icon and the About panel).
+    static QIcon ApplicationIcon();
     // Brings the program to the front (FrontmostMBS = True).
     void setFrontmost();
 

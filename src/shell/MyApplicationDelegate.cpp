@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include "shell/App.h"
 #include "support/Globals.h"
 #include "texts/Localized.h"
 #include "windows/preferences/PreferencesWindow.h"
@@ -35,7 +36,7 @@ MyApplicationDelegate::MyApplicationDelegate() {
         if (QMenu* menu = Event_applicationDockMenu())
             m_trayMenu->addActions(menu->actions());
     });
-    m_tray = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    m_tray = new QSystemTrayIcon(App::ApplicationIcon(), this);
     m_tray->setContextMenu(m_trayMenu.get());
     m_tray->show();
 }
