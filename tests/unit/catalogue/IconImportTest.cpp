@@ -7,6 +7,8 @@
 #include "catalogue/ShellPath.h"
 #include "mock/TestBundles.h"
 #include "platform/Scripts.h"
+#include "texts/Localized.h"
+#include "texts/Texts.h"
 
 namespace {
 
@@ -211,6 +213,25 @@ TEST_F(IconImport, StopsSilentlyWithoutReleaseVersion) {
     IllustratorApp::getIconFile();
     EXPECT_TRUE(alerts.dialogs.isEmpty());
     EXPECT_TRUE(Preferences::pAppIconVersion.isEmpty());
+}
+
+TEST_F(IconImport, JapaneseNoticeAndLocalisedFailure) {
+    ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Japanese, QLocale::Japan)));
+    installNewest({"ai_ai_primary.icns", "ai_eps.icns"});
+    block(destination("ai_eps.icns"), "ai_eps.icns");
+    scripts.answer = "failed";
+    IllustratorApp::getIconFile();
+    const QList<MessageDialogSpec> dialogs = alerts.dialogs;
+    const QString failure = Localized::kMassage_Unable_to_import_ai_icon();
+    const QString explanation = Localized::kMassage_put_TaviAi();
+    Texts::removeTranslator();
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs.at(0).message, QStringLiteral("インストールされている Illustrator.app から\r"
+                                                    "ファイルアイコンを取り込みます。"));
+    EXPECT_EQ(dialogs.at(0).explanation, QStringLiteral("この処理は必要に応じて実行されます。"));
+    EXPECT_EQ(dialogs.at(1).message, failure);
+    EXPECT_EQ(dialogs.at(1).explanation, explanation);
+    EXPECT_NE(failure, "Unable to import .ai icon.") << "the Japanese table is in force";
 }
 
 // The shipped fallback script, run as the program runs it.

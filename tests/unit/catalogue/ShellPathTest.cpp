@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,32 @@ TEST(ShellPath, EveryHostilePathIsOneWordThatTheShellGivesBackUnchanged) {
         EXPECT_EQ(words, path.toUtf8() + '\0' + relative.toUtf8() + '\0') << qPrintable(name);
     }
     EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "a name ran a command";
+}
+
+TEST(ShellPath, RandomPathsSurviveTheShell) {
+    // Every printable ASCII character, the white space a trim would take,
+    // and a few non-ASCII ones, at random places; a fixed seed keeps
+    // failures repeatable.
+    QString alphabet = QStringLiteral("\t\n\r\v\f\u00A0\u3000é日");
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        alphabet += QChar(c);
+    QRandomGenerator random(4711);
+    QStringList paths;
+    QString words;
+    for (int i = 0; i < 300; ++i) {
+        QString path = QStringLiteral("/p/");
+        const int length = 1 + random.bounded(12);
+        for (int j = 0; j < length; ++j)
+            path += alphabet.at(random.bounded(alphabet.size()));
+        paths.append(path);
+        words += ShellPath(path) + QLatin1Char(' ');
+    }
+    QTemporaryDir dir;
+    QByteArray expected;
+    for (const QString& path : paths)
+        expected += path.toUtf8() + '\0';
+    EXPECT_EQ(shellWords(words.trimmed(), dir.path()), expected);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 } // namespace
