@@ -63,7 +63,8 @@ protected:
         return file;
     }
 
-    std::unique_ptr<QProcess> start(const QStringList& documents, const QString& release = {}) {
+    std::unique_ptr<QProcess> start(const QStringList& documents, const QString& release = {},
+                                    const QString& systemVersion = {}) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -75,6 +76,8 @@ protected:
         env.insert(QStringLiteral("FAKE_APP_LOG"), path("launches.log"));
         if (!release.isEmpty())
             env.insert(QStringLiteral("TAVI_AI_TEST_RELEASE"), release);
+        if (!systemVersion.isEmpty())
+            env.insert(QStringLiteral("TAVI_AI_SW_VERS"), systemVersion);
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QStringLiteral(TAVI_BUNDLE_DIR "/Contents/MacOS/Tavi Ai"), documents);
@@ -206,6 +209,16 @@ TEST_F(ShellEndToEnd, SecondStartAddsItsDocumentsToTheRunningBatch) {
     ASSERT_TRUE(waitForLaunches(1));
     EXPECT_EQ(launches().first().exe, exeOf(il24));
     EXPECT_EQ(launches().first().args, QStringList{a});
+}
+
+TEST_F(ShellEndToEnd, SystemBelowCatalinaShowsTheRequirementAndQuits) {
+    const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
+    auto process = start({a}, {}, QStringLiteral("10.14.6"));
+    ASSERT_TRUE(process->waitForFinished(20000));
+    EXPECT_EQ(process->exitCode(), 0);
+    EXPECT_TRUE(waitForLog(QStringLiteral("alert: The system requirement for Tavi Id is macOS "
+                                          "Catalina 10.15 or later.")));
+    EXPECT_TRUE(launches().isEmpty());
 }
 
 TEST_F(ShellEndToEnd, StartedWithoutDocumentsWaitsUntilDocumentsArrive) {

@@ -108,6 +108,11 @@ TEST_F(ShellTest, AboutAndPreferencesOffOnceAChooserWindowExists) {
     EXPECT_TRUE(TheMainMenuBar().item(QStringLiteral("HelpChangeLog"))->isEnabled());
 }
 
+TEST_F(ShellTest, QuitItemAsksTheApplicationToQuit) {
+    TheMainMenuBar().item(QStringLiteral("FileQuit"))->trigger();
+    EXPECT_EQ(host.quitCodes, QList<int>{0});
+}
+
 TEST_F(ShellTest, AboutShowsNameAndVersion) {
     EXPECT_TRUE(app->_AppAbout_Action());
     QMessageBox* about = nullptr;
