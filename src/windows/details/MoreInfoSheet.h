@@ -7,18 +7,24 @@
 #include "inspection/FileClass.h"
 
 class InfoWindow;
+class myListBox;
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QPainter;
 class QPushButton;
 class QSlider;
 class QTimer;
 
 // The details sheet: the evidence read from one document with its timings,
 // the reading settings, re-reading, and handing the record back to the
-// chooser window. The chooser creates it, sets iw, fc and myItem, the file
-// size, the width (setSheetWidth), calls ResetDisplay and DisplayInfo, writes
-// the detection time into Label1 and shows it with ShowWithin.
+// chooser window.
+//
+// The chooser creates it, sets iw, fc and myItem, writes the file size into
+// LabelFileSize, gives it its width (setSheetWidth), calls ResetDisplay and
+// DisplayInfo, writes the detection time into Label1 and shows it with
+// ShowWithin. The sheet closes only through its Close button and deletes
+// itself then.
 class MoreInfoSheet : public QDialog {
     Q_OBJECT
 public:
@@ -45,13 +51,59 @@ public:
     QLabel* Label5() const;
     QLabel* Label6() const;
 
+    // Empties the display and shows the progress wheel.
     virtual void ResetDisplay();
+    // Shows the record f (which may be null) and hides the progress wheel.
     virtual void DisplayInfo(const FileClassPtr& f);
 
-    // The sheet's width as its creator gives it; the height stays and the
-    // user cannot resize the sheet.
+    // The sheet's width as its creator gives it; the height stays, the list
+    // widens with it, and the user cannot resize the sheet.
     void setSheetWidth(qint64 width);
 
     // Shows the sheet window-modally on parentWindow and returns at once.
     void ShowWithin(QWidget* parentWindow);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void reject() override;
+
+private:
+    friend struct MoreInfoSheetProbe; // the tests' window into the private part
+
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void Event_Opening();
+    void Event_Closing();
+
+    void PushButton1_Pressed();
+    void Timer1_Action();
+    void Timer2_Action();
+    bool Listbox1_PaintCellBackground(QPainter& g, int row, int column, int width, int height);
+    void Listbox1_Opening();
+    void IgnoreButton_Pressed();
+    void Slider1_ValueChanged();
+    void Slider1_Opening();
+    void CheckBoxTimeLimit_ValueChanged();
+    void DetectButton_Pressed();
+    void CheckBoxNotEPSCompatible_ValueChanged();
+
+    myListBox* Listbox1() const;
+    QPushButton* IgnoreButton() const;
+    QCheckBox* CheckBoxTimeLimit() const;
+    QPushButton* DetectButton() const;
+    QCheckBox* CheckBoxNotEPSCompatible() const;
+
+    void setSlider(qint64 n);
+    void reRead(bool useTimeLimit);
+    void prepareReRead();
+
+    // Text export.
+    QString getListText() const;
+    void ExportList();
+    QFileInfo ShowSavePanel(const QString& name, const QFileInfo& folder);
+    void ToClipboard();
+
+    bool m_closing = false; // the Close button asked for the closing
 };

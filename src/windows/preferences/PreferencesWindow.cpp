@@ -1,48 +1,237 @@
 #include "windows/preferences/PreferencesWindow.h"
 
+#include <QButtonGroup>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 
-PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setAttribute(Qt::WA_DeleteOnClose);
+#include <algorithm>
+
+#include "settings/Preferences.h"
+#include "texts/Localized.h"
+
+namespace {
+
+const QString kRadioName = QStringLiteral("ConditionsRadioButton");
+
+QString radioObjectName(int index)
+{
+    return kRadioName + QLatin1Char('_') + QString::number(index);
+}
+
+} // namespace
+
+PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    Layout();
+    CreateControls();
+    Event_Opening();
+    show();
 }
 
 PreferencesWindow::~PreferencesWindow() = default;
 
-void PreferencesWindow::Show() {
+void PreferencesWindow::Layout()
+{
+    // Closing discards the window; ThePreferencesWindow() then makes a new
+    // one that reads the settings afresh.
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Localized::kTaviAiPreferences());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kWidth, kHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(kWidth / 2, kHeight / 2));
+    }
+}
+
+void PreferencesWindow::CreateControls()
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setText(Localized::kLabe_Prefs0());
+    label->setGeometry(26, 20, 568, 20);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+
+    m_conditions = new QButtonGroup(this);
+    m_conditions->setExclusive(true);
+    const QString captions[3] = {Localized::kLabe_Prefs1(), Localized::kLabe_Prefs2(), Localized::kLabe_Prefs3()};
+    const QRect frames[3] = {QRect(40, 52, 568, 19), QRect(40, 81, 548, 19), QRect(40, 110, 548, 19)};
+    for (int index = 0; index < 3; ++index) {
+        auto* radio = new QRadioButton(this);
+        radio->setObjectName(radioObjectName(index));
+        m_conditions->addButton(radio, index);
+        radio->setText(captions[index]);
+        radio->setGeometry(frames[index]);
+        radio->setChecked(index == 0);
+    }
+    // Bound after the initial selection so that building raises nothing.
+    connect(m_conditions, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            ConditionsRadioButton_ValueChanged(id);
+    });
+
+    auto* separator = new QFrame(this);
+    separator->setObjectName(QStringLiteral("Separator1"));
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    separator->setGeometry(26, 151, 562, 4);
+
+    auto* timeLimit = new QCheckBox(this);
+    timeLimit->setObjectName(QStringLiteral("CheckBoxTimeLimit"));
+    timeLimit->setText(Localized::kLabel_TimeLimit());
+    timeLimit->setGeometry(26, 200, 216, 20);
+    timeLimit->setChecked(true);
+    connect(timeLimit, &QCheckBox::toggled, this, &PreferencesWindow::CheckBoxTimeLimit_ValueChanged);
+
+    auto* slider = new QSlider(Qt::Horizontal, this);
+    slider->setObjectName(QStringLiteral("Slider1"));
+    slider->setGeometry(250, 200, 336, 26);
+    slider->setRange(1, 10);
+    slider->setSingleStep(1);
+    slider->setPageStep(1);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setTickInterval(1);
+    slider->setTracking(true); // each whole value is reported while dragging
+    slider->setValue(3);
+    connect(slider, &QSlider::valueChanged, this, &PreferencesWindow::Slider1_ValueChanged);
+
+    auto* eps = new QCheckBox(this);
+    eps->setObjectName(QStringLiteral("CheckBoxNotEPSCompatible"));
+    eps->setText(Localized::kLabel_NotDetectCompatibleVerEPS());
+    eps->setGeometry(26, 167, 509, 20);
+    eps->setChecked(true);
+    connect(eps, &QCheckBox::toggled, this, &PreferencesWindow::CheckBoxNotEPSCompatible_ValueChanged);
+
+    // Focus follows the order of creation, not the order on screen.
+    setTabOrder(ConditionsRadioButton(0), ConditionsRadioButton(1));
+    setTabOrder(ConditionsRadioButton(1), ConditionsRadioButton(2));
+    setTabOrder(ConditionsRadioButton(2), timeLimit);
+    setTabOrder(timeLimit, slider);
+    setTabOrder(slider, eps);
+}
+
+void PreferencesWindow::Event_Opening()
+{
+    const qint64 condition = Preferences::pConditionsForOpeningAiFile;
+    if (QRadioButton* radio = condition >= 0 && condition <= 2 ? ConditionsRadioButton(static_cast<int>(condition)) : nullptr) {
+        radio->setChecked(true);
+    } else {
+        // A hand-edited condition that no member stands for: show none
+        // selected, and keep the stored value until the user picks one.
+        m_conditions->setExclusive(false);
+        const QSignalBlocker block(m_conditions);
+        for (QAbstractButton* button : m_conditions->buttons())
+            button->setChecked(false);
+        m_conditions->setExclusive(true);
+    }
+    CheckBoxTimeLimit()->setChecked(Preferences::pUseTimeLimit);
+    setSlider(Preferences::pTimeLimit);
+    CheckBoxNotEPSCompatible()->setChecked(Preferences::pIsNotDetectEPSCompatibleVer);
+
+    if (Localized::isJapanese()) {
+        QSlider* slider = Slider1();
+        slider->setGeometry(slider->x() - 90, slider->y(), slider->width() - 40, slider->height());
+    }
+}
+
+void PreferencesWindow::Show()
+{
     show();
     raise();
     activateWindow();
 }
 
-QLabel* PreferencesWindow::Label1() const {
+void PreferencesWindow::setSlider(qint64 n)
+{
+    QSlider* slider = Slider1();
+    if (n >= slider->minimum() && n <= slider->maximum()) {
+        slider->setValue(static_cast<int>(n));
+    } else {
+        // The slider cannot show a hand-edited limit outside its range; the
+        // caption names it as stored, and it stays stored until the user
+        // moves the slider.
+        const QSignalBlocker block(slider);
+        slider->setValue(static_cast<int>(std::clamp<qint64>(n, slider->minimum(), slider->maximum())));
+    }
+    CheckBoxTimeLimit()->setText(Localized::kLabel_TimeLimit() + QString::number(n) + QLatin1Char(' ') + Localized::kSeconds());
+}
+
+void PreferencesWindow::ConditionsRadioButton_ValueChanged(int index)
+{
+    Preferences::pConditionsForOpeningAiFile = index;
+}
+
+void PreferencesWindow::CheckBoxTimeLimit_ValueChanged()
+{
+    Preferences::pUseTimeLimit = CheckBoxTimeLimit()->isChecked();
+}
+
+void PreferencesWindow::Slider1_ValueChanged()
+{
+    const int value = Slider1()->value();
+    Preferences::pTimeLimit = value;
+    setSlider(value);
+}
+
+void PreferencesWindow::CheckBoxNotEPSCompatible_ValueChanged()
+{
+    Preferences::pIsNotDetectEPSCompatibleVer = CheckBoxNotEPSCompatible()->isChecked();
+}
+
+QLabel* PreferencesWindow::Label1() const
+{
     return findChild<QLabel*>(QStringLiteral("Label1"));
 }
-QRadioButton* PreferencesWindow::ConditionsRadioButton(int index) const {
-    return findChild<QRadioButton*>(QStringLiteral("ConditionsRadioButton_%1").arg(index));
+
+QRadioButton* PreferencesWindow::ConditionsRadioButton(int index) const
+{
+    return findChild<QRadioButton*>(radioObjectName(index));
 }
-QFrame* PreferencesWindow::Separator1() const {
+
+QFrame* PreferencesWindow::Separator1() const
+{
     return findChild<QFrame*>(QStringLiteral("Separator1"));
 }
-QCheckBox* PreferencesWindow::CheckBoxTimeLimit() const {
+
+QCheckBox* PreferencesWindow::CheckBoxTimeLimit() const
+{
     return findChild<QCheckBox*>(QStringLiteral("CheckBoxTimeLimit"));
 }
-QSlider* PreferencesWindow::Slider1() const {
+
+QSlider* PreferencesWindow::Slider1() const
+{
     return findChild<QSlider*>(QStringLiteral("Slider1"));
 }
-QCheckBox* PreferencesWindow::CheckBoxNotEPSCompatible() const {
+
+QCheckBox* PreferencesWindow::CheckBoxNotEPSCompatible() const
+{
     return findChild<QCheckBox*>(QStringLiteral("CheckBoxNotEPSCompatible"));
 }
 
-void PreferencesWindow::setSlider(qint64) {}
+void PreferencesWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        m_closed = true;
+}
 
-PreferencesWindow* ThePreferencesWindow() {
+PreferencesWindow* ThePreferencesWindow()
+{
+    // A weak reference: a closed window is deleted and never handed out
+    // again, even before its deferred deletion has run.
     static QPointer<PreferencesWindow> current;
-    if (!current)
+    if (!current || current->m_closed)
         current = new PreferencesWindow();
     return current;
 }

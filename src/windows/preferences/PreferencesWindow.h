@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -10,10 +11,16 @@ class QSlider;
 
 // The preferences window: the opening condition, the time limit and the EPS
 // option. Every change is stored into its settings value at once; there is
-// no OK or Cancel. At most one exists: get it from ThePreferencesWindow().
+// no OK or Cancel and closing stores nothing further. At most one exists:
+// get it from ThePreferencesWindow().
 class PreferencesWindow : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kWidth = 608;
+    static constexpr int kHeight = 254;
+
+    // Builds the window and its controls, sets them from the settings values
+    // and makes the window visible.
     explicit PreferencesWindow(QWidget* parent = nullptr);
     ~PreferencesWindow() override;
 
@@ -27,7 +34,27 @@ public:
     QSlider* Slider1() const;
     QCheckBox* CheckBoxNotEPSCompatible() const;
 
+    // Shows the time limit n in the slider and names it in the caption of
+    // the time-limit check box.
     void setSlider(qint64 n);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend PreferencesWindow* ThePreferencesWindow();
+
+    void Layout();
+    void CreateControls();
+    void Event_Opening();
+
+    void ConditionsRadioButton_ValueChanged(int index);
+    void CheckBoxTimeLimit_ValueChanged();
+    void Slider1_ValueChanged();
+    void CheckBoxNotEPSCompatible_ValueChanged();
+
+    QButtonGroup* m_conditions = nullptr;
+    bool m_closed = false; // closed and waiting for its deletion
 };
 
 // The open preferences window, or a new one. Held weakly: once the window is

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class QTimer;
+
+// The small spinning wheel that tells the user a reading is under way. It
+// turns only while it is visible.
+class ProgressWheel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgressWheel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QTimer* m_timer = nullptr;
+    int m_step = 0;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+// Reaches the details sheet's private controls and operations, and makes
+// small documents for it to read.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "windows/chooser/myListBox.h"
+#include "windows/details/MoreInfoSheet.h"
+
+struct MoreInfoSheetProbe {
+    static myListBox* list(MoreInfoSheet& s) { return s.Listbox1(); }
+    static QPushButton* ignoreButton(MoreInfoSheet& s) { return s.IgnoreButton(); }
+    static QPushButton* detectButton(MoreInfoSheet& s) { return s.DetectButton(); }
+    static QCheckBox* timeLimitBox(MoreInfoSheet& s) { return s.CheckBoxTimeLimit(); }
+    static QCheckBox* epsBox(MoreInfoSheet& s) { return s.CheckBoxNotEPSCompatible(); }
+    static void setSlider(MoreInfoSheet& s, qint64 n) { s.setSlider(n); }
+    static bool paintCell(MoreInfoSheet& s, QPainter& g, int row, int column, int w, int h)
+    {
+        return s.Listbox1_PaintCellBackground(g, row, column, w, h);
+    }
+    static QString listText(MoreInfoSheet& s) { return s.getListText(); }
+    static void exportList(MoreInfoSheet& s) { s.ExportList(); }
+    static void toClipboard(MoreInfoSheet& s) { s.ToClipboard(); }
+};
+
+namespace SheetDocs {
+
+// Writes a document made of the given comment lines (each ended by a line
+// feed) into dir and returns its path.
+inline QString write(const QTemporaryDir& dir, const QString& name, const QStringList& lines)
+{
+    const QString path = QDir(dir.path()).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    for (const QString& line : lines)
+        file.write(line.toUtf8() + '\n');
+    return path;
+}
+
+// An Illustrator document created by 25.3.1 and saved for 24.
+inline QStringList aiLines()
+{
+    return {QStringLiteral("%!PS-Adobe-3.0"), QStringLiteral("%%Creator: Adobe Illustrator(R) 24.0"),
+            QStringLiteral("%%AI8_CreatorVersion: 25.3.1"), QStringLiteral("%%For: (tester)"),
+            QStringLiteral("%%EndComments")};
+}
+
+// An Illustrator EPS created by 16.0.0 and saved for CS5 (15.0), with the
+// second creator line that names the compatible version.
+inline QStringList epsLines()
+{
+    return {QStringLiteral("%!PS-Adobe-3.1 EPSF-3.0"), QStringLiteral("%%Creator: Adobe Illustrator(R) 16.0"),
+            QStringLiteral("<xmp:CreatorTool>Adobe Illustrator CS6 (Macintosh)</xmp:CreatorTool>"),
+            QStringLiteral("%%AI8_CreatorVersion: 16.0.0"), QStringLiteral("%%Creator: Adobe Illustrator(R) 15.0"),
+            QStringLiteral("%%EndComments")};
+}
+
+} // namespace SheetDocs
