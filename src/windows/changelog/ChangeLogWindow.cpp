@@ -12,8 +12,7 @@
 
 namespace {
 
-QUrl& siteOverride()
-{
+QUrl& siteOverride() {
     static QUrl site;
     return site;
 }
@@ -22,8 +21,7 @@ const QString kViewerName = QStringLiteral("HTMLViewer1");
 
 } // namespace
 
-ChangeLogWindow::ChangeLogWindow(QWidget* parent) : QWidget(parent, Qt::Window)
-{
+ChangeLogWindow::ChangeLogWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     Layout();
     CreateControls();
     Event_Opening();
@@ -32,25 +30,22 @@ ChangeLogWindow::ChangeLogWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 
 ChangeLogWindow::~ChangeLogWindow() = default;
 
-void ChangeLogWindow::Layout()
-{
+void ChangeLogWindow::Layout() {
     // Closing discards the window; TheChangeLogWindow() then makes a new one.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(LocalizedMenu::Change_Log());
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinimizeButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     resize(kWidth, kHeight);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
 }
 
-void ChangeLogWindow::CreateControls()
-{
+void ChangeLogWindow::CreateControls() {
     _CreateControls0();
 }
 
-void ChangeLogWindow::_CreateControls0()
-{
+void ChangeLogWindow::_CreateControls0() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -64,34 +59,29 @@ void ChangeLogWindow::_CreateControls0()
     // shortcuts itself.
 }
 
-void ChangeLogWindow::Event_Opening()
-{
+void ChangeLogWindow::Event_Opening() {
     WindowEx::AdjustWindow(this);
-    HTMLViewer1()->page()->runJavaScript(
-        QStringLiteral("document.addEventListener(\"contextmenu\", function(e){ e.preventDefault(); }, false);"));
+    HTMLViewer1()->page()->runJavaScript(QStringLiteral(
+        "document.addEventListener(\"contextmenu\", function(e){ e.preventDefault(); }, false);"));
     HTMLViewer1()->load(PageAddress(GetUUID()));
     WindowEx::AdjustWindow(this);
 }
 
-void ChangeLogWindow::Show()
-{
+void ChangeLogWindow::Show() {
     show();
     raise();
     activateWindow();
 }
 
-QWebEngineView* ChangeLogWindow::HTMLViewer1() const
-{
+QWebEngineView* ChangeLogWindow::HTMLViewer1() const {
     return findChild<QWebEngineView*>(kViewerName);
 }
 
-QString ChangeLogWindow::GetUUID()
-{
+QString ChangeLogWindow::GetUUID() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-QUrl ChangeLogWindow::PageAddress(const QString& query)
-{
+QUrl ChangeLogWindow::PageAddress(const QString& query) {
     QUrl address;
     address.setScheme(QStringLiteral("https"));
     address.setHost(QStringLiteral(TAVI_CHANGELOG_HOST));
@@ -106,20 +96,17 @@ QUrl ChangeLogWindow::PageAddress(const QString& query)
     return address;
 }
 
-void ChangeLogWindow::setSiteForTesting(const QUrl& siteForTests)
-{
+void ChangeLogWindow::setSiteForTesting(const QUrl& siteForTests) {
     siteOverride() = siteForTests;
 }
 
-void ChangeLogWindow::closeEvent(QCloseEvent* event)
-{
+void ChangeLogWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (event->isAccepted())
         m_closed = true;
 }
 
-ChangeLogWindow* TheChangeLogWindow()
-{
+ChangeLogWindow* TheChangeLogWindow() {
     // A weak reference: a closed window is deleted and never handed out
     // again, even before its deferred deletion has run.
     static QPointer<ChangeLogWindow> current;

@@ -39,27 +39,23 @@ const QColor kHighlightColour(0xF4, 0xD9, 0xDA);
 
 // Sizes are given in points of the original layout; a point is one pixel
 // of the window's coordinates, so fonts are sized in pixels to match.
-QFont fontOfSize(const QWidget* widget, int pixels)
-{
+QFont fontOfSize(const QWidget* widget, int pixels) {
     QFont font = widget->font();
     font.setPixelSize(pixels);
     return font;
 }
 
-QFont smallSystemFont(const QWidget* widget)
-{
+QFont smallSystemFont(const QWidget* widget) {
     return fontOfSize(widget, 11);
 }
 
-void setTextColour(QLabel* label, const QColor& colour)
-{
+void setTextColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& frame, const QString& text)
-{
+QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& frame, const QString& text) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setGeometry(frame);
@@ -71,8 +67,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& frame, cons
     return label;
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QRect& frame, const QString& text)
-{
+QPushButton* makeButton(QWidget* parent, const QString& name, const QRect& frame,
+                        const QString& text) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setGeometry(frame);
@@ -81,16 +77,14 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QRect& frame
     return button;
 }
 
-QString versionText(const FileClass& f, const QString& version)
-{
-    return f.AppName + QLatin1Char(' ') + FileInfo::VersionName(version) + QStringLiteral(" (") + version +
-           QLatin1Char(')');
+QString versionText(const FileClass& f, const QString& version) {
+    return f.AppName + QLatin1Char(' ') + FileInfo::VersionName(version) + QStringLiteral(" (") +
+           version + QLatin1Char(')');
 }
 
 } // namespace
 
-MoreInfoSheet::MoreInfoSheet(QWidget* parent) : QDialog(parent)
-{
+MoreInfoSheet::MoreInfoSheet(QWidget* parent) : QDialog(parent) {
     Layout();
     CreateControls();
     Event_Opening();
@@ -98,8 +92,7 @@ MoreInfoSheet::MoreInfoSheet(QWidget* parent) : QDialog(parent)
 
 MoreInfoSheet::~MoreInfoSheet() = default;
 
-void MoreInfoSheet::Layout()
-{
+void MoreInfoSheet::Layout() {
 #ifdef Q_OS_MACOS
     setWindowFlags(Qt::Sheet);
 #else
@@ -114,14 +107,13 @@ void MoreInfoSheet::Layout()
     setFixedSize(kMinimumWidth, kHeight);
 }
 
-void MoreInfoSheet::CreateControls()
-{
+void MoreInfoSheet::CreateControls() {
     _CreateControls0();
 }
 
-void MoreInfoSheet::_CreateControls0()
-{
-    auto* close = makeButton(this, QStringLiteral("PushButton1"), QRect(444, 382, 80, 20), LocalizedMI::kClose());
+void MoreInfoSheet::_CreateControls0() {
+    auto* close = makeButton(this, QStringLiteral("PushButton1"), QRect(444, 382, 80, 20),
+                             LocalizedMI::kClose());
     close->setAutoDefault(true);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &MoreInfoSheet::PushButton1_Pressed);
@@ -142,7 +134,8 @@ void MoreInfoSheet::_CreateControls0()
     list->setFont(smallSystemFont(this));
     list->setColumnCount(3);
     list->setHasHeader(true);
-    list->setHeaderTexts({LocalizedMI::kInfo(), LocalizedMI::kValue(), LocalizedMI::kMicrosecond()});
+    list->setHeaderTexts(
+        {LocalizedMI::kInfo(), LocalizedMI::kValue(), LocalizedMI::kMicrosecond()});
     list->setColumnWidths(QStringLiteral("180,*,82"));
     list->setDefaultRowHeight(19);
     list->setHasBorder(true);
@@ -159,9 +152,11 @@ void MoreInfoSheet::_CreateControls0()
     list->horizontalHeader()->setSectionsClickable(false);
     list->setSortingEnabled(false);
     for (const QString& caption :
-         {LocalizedMI::kFileName(), LocalizedMI::kFinderInfo_Creator(), LocalizedMI::kFinderInfo_Type(),
-          QStringLiteral("XMP: CreatorTool"), QStringLiteral("Ai / EPS"), QStringLiteral("PostScript: Creator (1)"),
-          QStringLiteral("PostScript: AI8_CreatorVersion"), QStringLiteral("PostScript: Creator (2)")})
+         {LocalizedMI::kFileName(), LocalizedMI::kFinderInfo_Creator(),
+          LocalizedMI::kFinderInfo_Type(), QStringLiteral("XMP: CreatorTool"),
+          QStringLiteral("Ai / EPS"), QStringLiteral("PostScript: Creator (1)"),
+          QStringLiteral("PostScript: AI8_CreatorVersion"),
+          QStringLiteral("PostScript: Creator (2)")})
         list->addRow(caption);
     list->PaintCellBackground = [this](QPainter& g, int row, int column, int width, int height) {
         return Listbox1_PaintCellBackground(g, row, column, width, height);
@@ -183,7 +178,8 @@ void MoreInfoSheet::_CreateControls0()
     separator->setFrameShadow(QFrame::Sunken);
     separator->setGeometry(20, 299, 510, 4);
 
-    auto* size = makeLabel(this, QStringLiteral("LabelFileSize"), QRect(20, 206, 151, 20), QString());
+    auto* size =
+        makeLabel(this, QStringLiteral("LabelFileSize"), QRect(20, 206, 151, 20), QString());
     size->setFont(smallSystemFont(this));
 
     auto* slider = new QSlider(Qt::Horizontal, this);
@@ -205,14 +201,18 @@ void MoreInfoSheet::_CreateControls0()
     wheel->setGeometry(504, 209, 20, 20);
     wheel->setVisible(false);
 
-    auto* created = makeLabel(this, QStringLiteral("LabelCreated"), QRect(101, 233, 426, 20), QString());
+    auto* created =
+        makeLabel(this, QStringLiteral("LabelCreated"), QRect(101, 233, 426, 20), QString());
     created->setFont(fontOfSize(this, 17));
-    auto* saved = makeLabel(this, QStringLiteral("LabelSaved"), QRect(101, 260, 426, 20), QString());
+    auto* saved =
+        makeLabel(this, QStringLiteral("LabelSaved"), QRect(101, 260, 426, 20), QString());
     saved->setFont(fontOfSize(this, 14));
 
-    auto* label5 = makeLabel(this, QStringLiteral("Label5"), QRect(10, 233, 85, 20), LocalizedMI::kLabel_Created());
+    auto* label5 = makeLabel(this, QStringLiteral("Label5"), QRect(10, 233, 85, 20),
+                             LocalizedMI::kLabel_Created());
     label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* label6 = makeLabel(this, QStringLiteral("Label6"), QRect(10, 260, 85, 20), LocalizedMI::kLabel_Saved());
+    auto* label6 = makeLabel(this, QStringLiteral("Label6"), QRect(10, 260, 85, 20),
+                             LocalizedMI::kLabel_Saved());
     label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* timeLimit = new QCheckBox(this);
@@ -222,7 +222,8 @@ void MoreInfoSheet::_CreateControls0()
     timeLimit->setChecked(true);
     connect(timeLimit, &QCheckBox::toggled, this, &MoreInfoSheet::CheckBoxTimeLimit_ValueChanged);
 
-    auto* detect = makeButton(this, QStringLiteral("DetectButton"), QRect(20, 382, 74, 20), MyGlobal::kDetectInfo());
+    auto* detect = makeButton(this, QStringLiteral("DetectButton"), QRect(20, 382, 74, 20),
+                              MyGlobal::kDetectInfo());
     detect->setFont(smallSystemFont(this));
     connect(detect, &QPushButton::clicked, this, &MoreInfoSheet::DetectButton_Pressed);
 
@@ -241,8 +242,7 @@ void MoreInfoSheet::_CreateControls0()
     setTabOrder(detect, eps);
 }
 
-void MoreInfoSheet::Event_Opening()
-{
+void MoreInfoSheet::Event_Opening() {
     Label1()->clear();
     LabelFileSize()->clear();
     LabelCreated()->clear();
@@ -254,7 +254,8 @@ void MoreInfoSheet::Event_Opening()
     if (Localized::isJapanese()) {
         for (QWidget* label : {static_cast<QWidget*>(Label5()), static_cast<QWidget*>(Label6())})
             label->resize(label->width() - 36, label->height());
-        for (QWidget* label : {static_cast<QWidget*>(LabelCreated()), static_cast<QWidget*>(LabelSaved())})
+        for (QWidget* label :
+             {static_cast<QWidget*>(LabelCreated()), static_cast<QWidget*>(LabelSaved())})
             label->move(label->x() - 40, label->y());
         IgnoreButton()->resize(IgnoreButton()->width() - 24, IgnoreButton()->height());
         QSlider* slider = Slider1();
@@ -263,8 +264,7 @@ void MoreInfoSheet::Event_Opening()
     }
 }
 
-void MoreInfoSheet::setSlider(qint64 n)
-{
+void MoreInfoSheet::setSlider(qint64 n) {
     QSlider* slider = Slider1();
     if (n >= slider->minimum() && n <= slider->maximum()) {
         slider->setValue(static_cast<int>(n));
@@ -273,27 +273,30 @@ void MoreInfoSheet::setSlider(qint64 n)
         // caption names it as stored, and it stays stored until the user
         // moves the slider.
         const QSignalBlocker block(slider);
-        slider->setValue(static_cast<int>(std::clamp<qint64>(n, slider->minimum(), slider->maximum())));
+        slider->setValue(
+            static_cast<int>(std::clamp<qint64>(n, slider->minimum(), slider->maximum())));
     }
-    CheckBoxTimeLimit()->setText(Localized::kLabel_TimeLimit() + QString::number(n) + QLatin1Char(' ') +
-                                 Localized::kSeconds());
+    CheckBoxTimeLimit()->setText(Localized::kLabel_TimeLimit() + QString::number(n) +
+                                 QLatin1Char(' ') + Localized::kSeconds());
 }
 
-void MoreInfoSheet::setSheetWidth(qint64 width)
-{
+void MoreInfoSheet::setSheetWidth(qint64 width) {
     setFixedSize(static_cast<int>(std::clamp<qint64>(width, kMinimumWidth, 32000)), kHeight);
+    placeList(); // a hidden sheet gets its resize event only when shown
 }
 
-void MoreInfoSheet::resizeEvent(QResizeEvent* event)
-{
+void MoreInfoSheet::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    placeList();
+}
+
+void MoreInfoSheet::placeList() {
     // Only the list keeps its distance to the right edge.
     if (myListBox* list = Listbox1())
         list->resize(width() - 40, list->height());
 }
 
-void MoreInfoSheet::ShowWithin(QWidget* parentWindow)
-{
+void MoreInfoSheet::ShowWithin(QWidget* parentWindow) {
     if (parentWindow && parentWidget() != parentWindow)
         setParent(parentWindow, windowFlags());
     setAttribute(Qt::WA_DeleteOnClose);
@@ -301,8 +304,7 @@ void MoreInfoSheet::ShowWithin(QWidget* parentWindow)
     show();
 }
 
-void MoreInfoSheet::ResetDisplay()
-{
+void MoreInfoSheet::ResetDisplay() {
     myListBox* list = Listbox1();
     for (int row = 0; row < kRowCount; ++row)
         list->setCellTextAt(row, 1, QString());
@@ -319,8 +321,7 @@ void MoreInfoSheet::ResetDisplay()
     update();
 }
 
-void MoreInfoSheet::DisplayInfo(const FileClassPtr& f)
-{
+void MoreInfoSheet::DisplayInfo(const FileClassPtr& f) {
     QLabel* created = LabelCreated();
     QLabel* saved = LabelSaved();
     setTextColour(created, kPlainColour);
@@ -332,9 +333,14 @@ void MoreInfoSheet::DisplayInfo(const FileClassPtr& f)
         LabelFileSize()->clear();
     } else {
         myListBox* list = Listbox1();
-        const QString values[kRowCount] = {f->File.fileName(), f->FinderInfo_Creator, f->FinderInfo_FileType,
-                                           f->XMP_CreatorTool,  f->Kind,               f->Creator1,
-                                           f->AI8_CreatorVersion, f->Creator2};
+        const QString values[kRowCount] = {f->File.fileName(),
+                                           f->FinderInfo_Creator,
+                                           f->FinderInfo_FileType,
+                                           f->XMP_CreatorTool,
+                                           f->Kind,
+                                           f->Creator1,
+                                           f->AI8_CreatorVersion,
+                                           f->Creator2};
         for (int row = 0; row < kRowCount; ++row)
             list->setCellTextAt(row, 1, values[row]);
 
@@ -370,15 +376,14 @@ void MoreInfoSheet::DisplayInfo(const FileClassPtr& f)
     update();
 }
 
-void MoreInfoSheet::prepareReRead()
-{
-    LabelFileSize()->setText(LocalizedMI::kLabel_FileSize() +
-                             MyGlobal::GetSizeString(static_cast<double>(QFileInfo(myItem.filePath()).size())));
+void MoreInfoSheet::prepareReRead() {
+    LabelFileSize()->setText(
+        LocalizedMI::kLabel_FileSize() +
+        MyGlobal::GetSizeString(static_cast<double>(QFileInfo(myItem.filePath()).size())));
     ResetDisplay();
 }
 
-void MoreInfoSheet::DetectButton_Pressed()
-{
+void MoreInfoSheet::DetectButton_Pressed() {
     if (myItem.filePath().isEmpty())
         return;
     prepareReRead();
@@ -388,28 +393,30 @@ void MoreInfoSheet::DetectButton_Pressed()
         Timer2()->start();
 }
 
-void MoreInfoSheet::IgnoreButton_Pressed()
-{
+void MoreInfoSheet::IgnoreButton_Pressed() {
     if (myItem.filePath().isEmpty())
         return;
     prepareReRead();
     Timer2()->start();
 }
 
-void MoreInfoSheet::Timer1_Action()
-{
+void MoreInfoSheet::Timer1_Action() {
     reRead(true);
 }
 
-void MoreInfoSheet::Timer2_Action()
-{
+void MoreInfoSheet::Timer2_Action() {
     reRead(false);
 }
 
-void MoreInfoSheet::reRead(bool useTimeLimit)
-{
-    // The chooser window keeps its own record until the sheet is closed.
-    fc = FileInfo::GetInfoMinimum(QFileInfo(myItem.filePath()), useTimeLimit);
+void MoreInfoSheet::reRead(bool useTimeLimit) {
+    // The chooser window keeps its own record until the sheet is closed. A
+    // document that can no longer be read is shown as no record rather than
+    // letting the error escape from the timer into the event loop.
+    try {
+        fc = FileInfo::GetInfoMinimum(QFileInfo(myItem.filePath()), useTimeLimit);
+    } catch (const InspectionError&) {
+        fc.reset();
+    }
     DisplayInfo(fc);
     if (!fc)
         return; // the document is gone: the no-record state stays, without timings
@@ -421,30 +428,25 @@ void MoreInfoSheet::reRead(bool useTimeLimit)
     Label1()->setText(fc->time_TotalSeconds + QLatin1Char(' ') + Localized::kSeconds());
 }
 
-void MoreInfoSheet::Slider1_Opening()
-{
+void MoreInfoSheet::Slider1_Opening() {
     // QSlider holds whole values only: the knob stops at 1, 2, ..., 10.
 }
 
-void MoreInfoSheet::Slider1_ValueChanged()
-{
+void MoreInfoSheet::Slider1_ValueChanged() {
     const int value = Slider1()->value();
     Preferences::pTimeLimit = value;
     setSlider(value);
 }
 
-void MoreInfoSheet::CheckBoxTimeLimit_ValueChanged()
-{
+void MoreInfoSheet::CheckBoxTimeLimit_ValueChanged() {
     Preferences::pUseTimeLimit = CheckBoxTimeLimit()->isChecked();
 }
 
-void MoreInfoSheet::CheckBoxNotEPSCompatible_ValueChanged()
-{
+void MoreInfoSheet::CheckBoxNotEPSCompatible_ValueChanged() {
     Preferences::pIsNotDetectEPSCompatibleVer = CheckBoxNotEPSCompatible()->isChecked();
 }
 
-void MoreInfoSheet::Listbox1_Opening()
-{
+void MoreInfoSheet::Listbox1_Opening() {
     myListBox* list = Listbox1();
     // The rows keep their fixed order: every write goes by row number.
     for (int column = 0; column < 3; ++column)
@@ -452,8 +454,7 @@ void MoreInfoSheet::Listbox1_Opening()
     list->setColumnAlignmentAt(2, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-bool MoreInfoSheet::Listbox1_PaintCellBackground(QPainter& g, int row, int, int width, int height)
-{
+bool MoreInfoSheet::Listbox1_PaintCellBackground(QPainter& g, int row, int, int width, int height) {
     if (fc && fc->IsIllustratorFile && !fc->AI8_CreatorVersion.isEmpty()) {
         bool decisive = false;
         if (fc->Kind.compare(QStringLiteral("Ai"), Qt::CaseInsensitive) == 0)
@@ -466,8 +467,7 @@ bool MoreInfoSheet::Listbox1_PaintCellBackground(QPainter& g, int row, int, int 
     return true;
 }
 
-void MoreInfoSheet::PushButton1_Pressed()
-{
+void MoreInfoSheet::PushButton1_Pressed() {
     // A re-read that found the document gone leaves no record: the chooser
     // then keeps the record it has.
     if (fc) {
@@ -490,35 +490,35 @@ void MoreInfoSheet::PushButton1_Pressed()
     close();
 }
 
-void MoreInfoSheet::closeEvent(QCloseEvent* event)
-{
+void MoreInfoSheet::closeEvent(QCloseEvent* event) {
     // The sheet has no close box; only its Close button ends it.
     if (!m_closing) {
         event->ignore();
         return;
     }
     Event_Closing();
-    QDialog::closeEvent(event);
+    // Accepted here rather than by QDialog, whose closing goes through
+    // reject(), which the sheet refuses.
+    event->accept();
 }
 
-void MoreInfoSheet::reject()
-{
+void MoreInfoSheet::reject() {
     // Escape does not close the sheet; its Close button is the only way back.
 }
 
-void MoreInfoSheet::Event_Closing()
-{
+void MoreInfoSheet::Event_Closing() {
     Preferences::pMoreInfoSheetWidth = width();
     if (iw)
         iw->runAttachedWindow();
 }
 
-QString MoreInfoSheet::getListText() const
-{
+QString MoreInfoSheet::getListText() const {
     const myListBox* list = Listbox1();
-    QString text = LocalizedMI::kInfo() + QLatin1Char('\t') + LocalizedMI::kValue() + QLatin1Char('\n');
+    QString text =
+        LocalizedMI::kInfo() + QLatin1Char('\t') + LocalizedMI::kValue() + QLatin1Char('\n');
     for (int row = 0; row < list->rowCount(); ++row)
-        text += list->cellTextAt(row, 0) + QLatin1Char('\t') + list->cellTextAt(row, 1) + QLatin1Char('\n');
+        text += list->cellTextAt(row, 0) + QLatin1Char('\t') + list->cellTextAt(row, 1) +
+                QLatin1Char('\n');
     text = text.trimmed();
     text += QStringLiteral("\n\n----- ") + LocalizedMI::kDecision() + QStringLiteral(" -----\n");
     text += Label5()->text() + QLatin1Char('\t') + LabelCreated()->text() + QLatin1Char('\n');
@@ -526,8 +526,7 @@ QString MoreInfoSheet::getListText() const
     return text;
 }
 
-QFileInfo MoreInfoSheet::ShowSavePanel(const QString& name, const QFileInfo& folder)
-{
+QFileInfo MoreInfoSheet::ShowSavePanel(const QString& name, const QFileInfo& folder) {
     // Application-modal, not a sheet on the details sheet.
     QFileDialog panel(nullptr);
     panel.setWindowModality(Qt::ApplicationModal);
@@ -548,8 +547,7 @@ QFileInfo MoreInfoSheet::ShowSavePanel(const QString& name, const QFileInfo& fol
     return QFileInfo(chosen.first());
 }
 
-void MoreInfoSheet::ExportList()
-{
+void MoreInfoSheet::ExportList() {
     const QString text = getListText();
     const QString name = Listbox1()->cellTextAt(0, 1) + QStringLiteral("_FileInfo.txt");
     const QFileInfo target = ShowSavePanel(name, QFileInfo(myItem.absolutePath()));
@@ -569,92 +567,74 @@ void MoreInfoSheet::ExportList()
                           ShellPath(target.absoluteFilePath()));
 }
 
-void MoreInfoSheet::ToClipboard()
-{
+void MoreInfoSheet::ToClipboard() {
     QGuiApplication::clipboard()->setText(getListText());
 }
 
-QPushButton* MoreInfoSheet::PushButton1() const
-{
+QPushButton* MoreInfoSheet::PushButton1() const {
     return findChild<QPushButton*>(QStringLiteral("PushButton1"));
 }
 
-QTimer* MoreInfoSheet::Timer1() const
-{
+QTimer* MoreInfoSheet::Timer1() const {
     return findChild<QTimer*>(QStringLiteral("Timer1"));
 }
 
-QTimer* MoreInfoSheet::Timer2() const
-{
+QTimer* MoreInfoSheet::Timer2() const {
     return findChild<QTimer*>(QStringLiteral("Timer2"));
 }
 
-QLabel* MoreInfoSheet::Label1() const
-{
+QLabel* MoreInfoSheet::Label1() const {
     return findChild<QLabel*>(QStringLiteral("Label1"));
 }
 
-QFrame* MoreInfoSheet::Separator1() const
-{
+QFrame* MoreInfoSheet::Separator1() const {
     return findChild<QFrame*>(QStringLiteral("Separator1"));
 }
 
-QLabel* MoreInfoSheet::LabelFileSize() const
-{
+QLabel* MoreInfoSheet::LabelFileSize() const {
     return findChild<QLabel*>(QStringLiteral("LabelFileSize"));
 }
 
-QSlider* MoreInfoSheet::Slider1() const
-{
+QSlider* MoreInfoSheet::Slider1() const {
     return findChild<QSlider*>(QStringLiteral("Slider1"));
 }
 
-QWidget* MoreInfoSheet::ProgressWheel1() const
-{
+QWidget* MoreInfoSheet::ProgressWheel1() const {
     return findChild<ProgressWheel*>(QStringLiteral("ProgressWheel1"));
 }
 
-QLabel* MoreInfoSheet::LabelCreated() const
-{
+QLabel* MoreInfoSheet::LabelCreated() const {
     return findChild<QLabel*>(QStringLiteral("LabelCreated"));
 }
 
-QLabel* MoreInfoSheet::LabelSaved() const
-{
+QLabel* MoreInfoSheet::LabelSaved() const {
     return findChild<QLabel*>(QStringLiteral("LabelSaved"));
 }
 
-QLabel* MoreInfoSheet::Label5() const
-{
+QLabel* MoreInfoSheet::Label5() const {
     return findChild<QLabel*>(QStringLiteral("Label5"));
 }
 
-QLabel* MoreInfoSheet::Label6() const
-{
+QLabel* MoreInfoSheet::Label6() const {
     return findChild<QLabel*>(QStringLiteral("Label6"));
 }
 
-myListBox* MoreInfoSheet::Listbox1() const
-{
+myListBox* MoreInfoSheet::Listbox1() const {
     return findChild<myListBox*>(QStringLiteral("Listbox1"));
 }
 
-QPushButton* MoreInfoSheet::IgnoreButton() const
-{
+QPushButton* MoreInfoSheet::IgnoreButton() const {
     return findChild<QPushButton*>(QStringLiteral("IgnoreButton"));
 }
 
-QCheckBox* MoreInfoSheet::CheckBoxTimeLimit() const
-{
+QCheckBox* MoreInfoSheet::CheckBoxTimeLimit() const {
     return findChild<QCheckBox*>(QStringLiteral("CheckBoxTimeLimit"));
 }
 
-QPushButton* MoreInfoSheet::DetectButton() const
-{
+QPushButton* MoreInfoSheet::DetectButton() const {
     return findChild<QPushButton*>(QStringLiteral("DetectButton"));
 }
 
-QCheckBox* MoreInfoSheet::CheckBoxNotEPSCompatible() const
-{
+QCheckBox* MoreInfoSheet::CheckBoxNotEPSCompatible() const {
     return findChild<QCheckBox*>(QStringLiteral("CheckBoxNotEPSCompatible"));
 }

@@ -96,6 +96,7 @@ private:
     QCheckBox* CheckBoxNotEPSCompatible() const;
 
     void setSlider(qint64 n);
+    void placeList();
     void reRead(bool useTimeLimit);
     void prepareReRead();
 

@@ -7,8 +7,7 @@ namespace {
 constexpr int kSpokes = 12;
 }
 
-ProgressWheel::ProgressWheel(QWidget* parent) : QWidget(parent), m_timer(new QTimer(this))
-{
+ProgressWheel::ProgressWheel(QWidget* parent) : QWidget(parent), m_timer(new QTimer(this)) {
     m_timer->setInterval(80);
     connect(m_timer, &QTimer::timeout, this, [this] {
         m_step = (m_step + 1) % kSpokes;
@@ -17,8 +16,7 @@ ProgressWheel::ProgressWheel(QWidget* parent) : QWidget(parent), m_timer(new QTi
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void ProgressWheel::paintEvent(QPaintEvent*)
-{
+void ProgressWheel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal side = qMin(width(), height());
@@ -39,14 +37,12 @@ void ProgressWheel::paintEvent(QPaintEvent*)
     }
 }
 
-void ProgressWheel::showEvent(QShowEvent* event)
-{
+void ProgressWheel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_timer->start();
 }
 
-void ProgressWheel::hideEvent(QHideEvent* event)
-{
+void ProgressWheel::hideEvent(QHideEvent* event) {
     m_timer->stop();
     QWidget::hideEvent(event);
 }

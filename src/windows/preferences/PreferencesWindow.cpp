@@ -1,8 +1,8 @@
 #include "windows/preferences/PreferencesWindow.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,15 +20,13 @@ namespace {
 
 const QString kRadioName = QStringLiteral("ConditionsRadioButton");
 
-QString radioObjectName(int index)
-{
+QString radioObjectName(int index) {
     return kRadioName + QLatin1Char('_') + QString::number(index);
 }
 
 } // namespace
 
-PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Window)
-{
+PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     Layout();
     CreateControls();
     Event_Opening();
@@ -37,13 +35,13 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Wind
 
 PreferencesWindow::~PreferencesWindow() = default;
 
-void PreferencesWindow::Layout()
-{
+void PreferencesWindow::Layout() {
     // Closing discards the window; ThePreferencesWindow() then makes a new
     // one that reads the settings afresh.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Localized::kTaviAiPreferences());
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(kWidth, kHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -51,8 +49,7 @@ void PreferencesWindow::Layout()
     }
 }
 
-void PreferencesWindow::CreateControls()
-{
+void PreferencesWindow::CreateControls() {
     auto* label = new QLabel(this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setText(Localized::kLabe_Prefs0());
@@ -65,8 +62,10 @@ void PreferencesWindow::CreateControls()
 
     m_conditions = new QButtonGroup(this);
     m_conditions->setExclusive(true);
-    const QString captions[3] = {Localized::kLabe_Prefs1(), Localized::kLabe_Prefs2(), Localized::kLabe_Prefs3()};
-    const QRect frames[3] = {QRect(40, 52, 568, 19), QRect(40, 81, 548, 19), QRect(40, 110, 548, 19)};
+    const QString captions[3] = {Localized::kLabe_Prefs1(), Localized::kLabe_Prefs2(),
+                                 Localized::kLabe_Prefs3()};
+    const QRect frames[3] = {QRect(40, 52, 568, 19), QRect(40, 81, 548, 19),
+                             QRect(40, 110, 548, 19)};
     for (int index = 0; index < 3; ++index) {
         auto* radio = new QRadioButton(this);
         radio->setObjectName(radioObjectName(index));
@@ -92,7 +91,8 @@ void PreferencesWindow::CreateControls()
     timeLimit->setText(Localized::kLabel_TimeLimit());
     timeLimit->setGeometry(26, 200, 216, 20);
     timeLimit->setChecked(true);
-    connect(timeLimit, &QCheckBox::toggled, this, &PreferencesWindow::CheckBoxTimeLimit_ValueChanged);
+    connect(timeLimit, &QCheckBox::toggled, this,
+            &PreferencesWindow::CheckBoxTimeLimit_ValueChanged);
 
     auto* slider = new QSlider(Qt::Horizontal, this);
     slider->setObjectName(QStringLiteral("Slider1"));
@@ -111,7 +111,8 @@ void PreferencesWindow::CreateControls()
     eps->setText(Localized::kLabel_NotDetectCompatibleVerEPS());
     eps->setGeometry(26, 167, 509, 20);
     eps->setChecked(true);
-    connect(eps, &QCheckBox::toggled, this, &PreferencesWindow::CheckBoxNotEPSCompatible_ValueChanged);
+    connect(eps, &QCheckBox::toggled, this,
+            &PreferencesWindow::CheckBoxNotEPSCompatible_ValueChanged);
 
     // Focus follows the order of creation, not the order on screen.
     setTabOrder(ConditionsRadioButton(0), ConditionsRadioButton(1));
@@ -121,10 +122,11 @@ void PreferencesWindow::CreateControls()
     setTabOrder(slider, eps);
 }
 
-void PreferencesWindow::Event_Opening()
-{
+void PreferencesWindow::Event_Opening() {
     const qint64 condition = Preferences::pConditionsForOpeningAiFile;
-    if (QRadioButton* radio = condition >= 0 && condition <= 2 ? ConditionsRadioButton(static_cast<int>(condition)) : nullptr) {
+    if (QRadioButton* radio = condition >= 0 && condition <= 2
+                                  ? ConditionsRadioButton(static_cast<int>(condition))
+                                  : nullptr) {
         radio->setChecked(true);
     } else {
         // A hand-edited condition that no member stands for: show none
@@ -145,15 +147,13 @@ void PreferencesWindow::Event_Opening()
     }
 }
 
-void PreferencesWindow::Show()
-{
+void PreferencesWindow::Show() {
     show();
     raise();
     activateWindow();
 }
 
-void PreferencesWindow::setSlider(qint64 n)
-{
+void PreferencesWindow::setSlider(qint64 n) {
     QSlider* slider = Slider1();
     if (n >= slider->minimum() && n <= slider->maximum()) {
         slider->setValue(static_cast<int>(n));
@@ -162,72 +162,62 @@ void PreferencesWindow::setSlider(qint64 n)
         // caption names it as stored, and it stays stored until the user
         // moves the slider.
         const QSignalBlocker block(slider);
-        slider->setValue(static_cast<int>(std::clamp<qint64>(n, slider->minimum(), slider->maximum())));
+        slider->setValue(
+            static_cast<int>(std::clamp<qint64>(n, slider->minimum(), slider->maximum())));
     }
-    CheckBoxTimeLimit()->setText(Localized::kLabel_TimeLimit() + QString::number(n) + QLatin1Char(' ') + Localized::kSeconds());
+    CheckBoxTimeLimit()->setText(Localized::kLabel_TimeLimit() + QString::number(n) +
+                                 QLatin1Char(' ') + Localized::kSeconds());
 }
 
-void PreferencesWindow::ConditionsRadioButton_ValueChanged(int index)
-{
+void PreferencesWindow::ConditionsRadioButton_ValueChanged(int index) {
     Preferences::pConditionsForOpeningAiFile = index;
 }
 
-void PreferencesWindow::CheckBoxTimeLimit_ValueChanged()
-{
+void PreferencesWindow::CheckBoxTimeLimit_ValueChanged() {
     Preferences::pUseTimeLimit = CheckBoxTimeLimit()->isChecked();
 }
 
-void PreferencesWindow::Slider1_ValueChanged()
-{
+void PreferencesWindow::Slider1_ValueChanged() {
     const int value = Slider1()->value();
     Preferences::pTimeLimit = value;
     setSlider(value);
 }
 
-void PreferencesWindow::CheckBoxNotEPSCompatible_ValueChanged()
-{
+void PreferencesWindow::CheckBoxNotEPSCompatible_ValueChanged() {
     Preferences::pIsNotDetectEPSCompatibleVer = CheckBoxNotEPSCompatible()->isChecked();
 }
 
-QLabel* PreferencesWindow::Label1() const
-{
+QLabel* PreferencesWindow::Label1() const {
     return findChild<QLabel*>(QStringLiteral("Label1"));
 }
 
-QRadioButton* PreferencesWindow::ConditionsRadioButton(int index) const
-{
+QRadioButton* PreferencesWindow::ConditionsRadioButton(int index) const {
     return findChild<QRadioButton*>(radioObjectName(index));
 }
 
-QFrame* PreferencesWindow::Separator1() const
-{
+QFrame* PreferencesWindow::Separator1() const {
     return findChild<QFrame*>(QStringLiteral("Separator1"));
 }
 
-QCheckBox* PreferencesWindow::CheckBoxTimeLimit() const
-{
+QCheckBox* PreferencesWindow::CheckBoxTimeLimit() const {
     return findChild<QCheckBox*>(QStringLiteral("CheckBoxTimeLimit"));
 }
 
-QSlider* PreferencesWindow::Slider1() const
-{
+QSlider* PreferencesWindow::Slider1() const {
     return findChild<QSlider*>(QStringLiteral("Slider1"));
 }
 
-QCheckBox* PreferencesWindow::CheckBoxNotEPSCompatible() const
-{
+QCheckBox* PreferencesWindow::CheckBoxNotEPSCompatible() const {
     return findChild<QCheckBox*>(QStringLiteral("CheckBoxNotEPSCompatible"));
 }
 
-void PreferencesWindow::closeEvent(QCloseEvent* event)
-{
+void PreferencesWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (event->isAccepted())
         m_closed = true;
 }
 
-PreferencesWindow* ThePreferencesWindow()
-{
+PreferencesWindow* ThePreferencesWindow() {
     // A weak reference: a closed window is deleted and never handed out
     // again, even before its deferred deletion has run.
     static QPointer<PreferencesWindow> current;

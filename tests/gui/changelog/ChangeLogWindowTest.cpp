@@ -12,19 +12,21 @@
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
+#include "mock/QtPrinters.h"
+
 #include "texts/Texts.h"
 #include "windows/changelog/ChangeLogWindow.h"
 
 namespace {
 
 const QString kPath = QStringLiteral("/nubo-tavi-ai/change-log-ja.html");
-const QRegularExpression kUuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$"));
+const QRegularExpression
+    kUuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$"));
 
 // Serves one small page for every request and remembers the request lines.
 class TinySite : public QObject {
 public:
-    TinySite()
-    {
+    TinySite() {
         m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
@@ -32,10 +34,13 @@ public:
                     m_buffer[socket] += socket->readAll();
                     if (!m_buffer[socket].contains("\r\n\r\n"))
                         return;
-                    requests.append(QString::fromLatin1(m_buffer[socket].left(m_buffer[socket].indexOf("\r\n"))));
-                    const QByteArray body = "<html><head><title>Tavi Ai change log</title></head>"
-                                            "<body><h1>3.0.0</h1><p>First release.</p></body></html>";
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
+                    requests.append(QString::fromLatin1(
+                        m_buffer[socket].left(m_buffer[socket].indexOf("\r\n"))));
+                    const QByteArray body =
+                        "<html><head><title>Tavi Ai change log</title></head>"
+                        "<body><h1>3.0.0</h1><p>First release.</p></body></html>";
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; "
+                                  "charset=utf-8\r\nConnection: close\r\n"
                                   "Content-Length: " +
                                   QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
@@ -44,7 +49,9 @@ public:
             }
         });
     }
-    QUrl root() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
+    QUrl root() const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
+    }
     bool listening() const { return m_server.isListening(); }
 
     QStringList requests;
@@ -56,13 +63,11 @@ private:
 
 class ChangeLogWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(site.listening());
         ChangeLogWindow::setSiteForTesting(site.root());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (qobject_cast<ChangeLogWindow*>(widget))
                 delete widget;
@@ -71,24 +76,25 @@ protected:
         Texts::removeTranslator();
     }
 
-    static QString queryOf(ChangeLogWindow* window) { return window->HTMLViewer1()->page()->requestedUrl().query(); }
+    static QString queryOf(ChangeLogWindow* window) {
+        return window->HTMLViewer1()->page()->requestedUrl().query();
+    }
 
     TinySite site;
 };
 
-TEST_F(ChangeLogWindowTest, AddressIsTheMakersPageWithAFreshUuid)
-{
+TEST_F(ChangeLogWindowTest, AddressIsTheMakersPageWithAFreshUuid) {
     ChangeLogWindow::setSiteForTesting(QUrl());
     const QString uuid = ChangeLogWindow::GetUUID();
     EXPECT_TRUE(kUuid.match(uuid).hasMatch()) << uuid.toStdString();
     EXPECT_NE(ChangeLogWindow::GetUUID(), uuid);
     const QUrl address = ChangeLogWindow::PageAddress(uuid);
     EXPECT_EQ(address.toString(),
-              QStringLiteral("https://" TAVI_CHANGELOG_HOST "/nubo-tavi-ai/change-log-ja.html?") + uuid);
+              QStringLiteral("https://" TAVI_CHANGELOG_HOST "/nubo-tavi-ai/change-log-ja.html?") +
+                  uuid);
 }
 
-TEST_F(ChangeLogWindowTest, LoadsThePageFromTheSite)
-{
+TEST_F(ChangeLogWindowTest, LoadsThePageFromTheSite) {
     ChangeLogWindow* window = TheChangeLogWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -99,14 +105,16 @@ TEST_F(ChangeLogWindowTest, LoadsThePageFromTheSite)
 
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
     EXPECT_TRUE(loaded.first().first().toBool());
-    ASSERT_EQ(site.requests.size(), 1);
-    EXPECT_EQ(site.requests.first(), QStringLiteral("GET ") + kPath + QLatin1Char('?') + requested.query() +
-                                         QStringLiteral(" HTTP/1.1"));
-    QTRY_COMPARE_WITH_TIMEOUT(window->HTMLViewer1()->title(), QStringLiteral("Tavi Ai change log"), 10000);
+    // The page itself, asked for once (the engine may ask for a site icon as well).
+    ASSERT_FALSE(site.requests.isEmpty());
+    EXPECT_EQ(site.requests.first(), QStringLiteral("GET ") + kPath + QLatin1Char('?') +
+                                         requested.query() + QStringLiteral(" HTTP/1.1"));
+    EXPECT_EQ(site.requests.filter(kPath).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(window->HTMLViewer1()->title(), QStringLiteral("Tavi Ai change log"),
+                              10000);
 }
 
-TEST_F(ChangeLogWindowTest, ThereIsAtMostOneAndANewOneAsksWithANewUuid)
-{
+TEST_F(ChangeLogWindowTest, ThereIsAtMostOneAndANewOneAsksWithANewUuid) {
     ChangeLogWindow* first = TheChangeLogWindow();
     const QString query = queryOf(first);
     first->Show();
@@ -122,8 +130,7 @@ TEST_F(ChangeLogWindowTest, ThereIsAtMostOneAndANewOneAsksWithANewUuid)
     QTRY_VERIFY(watch.isNull());
 }
 
-TEST_F(ChangeLogWindowTest, FrameAndViewerFillingTheWindow)
-{
+TEST_F(ChangeLogWindowTest, FrameAndViewerFillingTheWindow) {
     ChangeLogWindow* window = TheChangeLogWindow();
     EXPECT_EQ(window->size(), QSize(600, 400));
     EXPECT_EQ(window->minimumSize(), QSize(64, 64));
@@ -140,8 +147,7 @@ TEST_F(ChangeLogWindowTest, FrameAndViewerFillingTheWindow)
     EXPECT_TRUE(viewer->focusPolicy() & Qt::TabFocus);
 }
 
-TEST_F(ChangeLogWindowTest, TheAddressIsTheSameInJapanese)
-{
+TEST_F(ChangeLogWindowTest, TheAddressIsTheSameInJapanese) {
     ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Japanese, QLocale::Japan)));
     ChangeLogWindow* window = TheChangeLogWindow();
     EXPECT_EQ(window->HTMLViewer1()->page()->requestedUrl().path(), kPath);

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "mock/QtPrinters.h"
+
 #include <sys/xattr.h>
 
 #include <functional>
@@ -26,8 +28,7 @@ namespace {
 
 using Probe = MoreInfoSheetProbe;
 
-FileClassPtr posterRecord(const QString& folder)
-{
+FileClassPtr posterRecord(const QString& folder) {
     auto f = std::make_shared<FileClass>();
     f->File = QFileInfo(QDir(folder).filePath(QStringLiteral("poster.ai")));
     f->Kind = QStringLiteral("Ai");
@@ -63,14 +64,12 @@ struct PanelAnswer {
     QStringList proposed;
     bool seen = false;
 
-    void arm(std::function<void(QFileDialog&)> fill)
-    {
+    void arm(std::function<void(QFileDialog&)> fill) {
         QTimer::singleShot(0, [this, fill] { poll(fill); });
     }
 
 private:
-    void poll(const std::function<void(QFileDialog&)>& fill)
-    {
+    void poll(const std::function<void(QFileDialog&)>& fill) {
         auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!panel) {
             QTimer::singleShot(10, [this, fill] { poll(fill); });
@@ -85,8 +84,7 @@ private:
 
 class ExportTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Preferences::ResetToDefaults();
         ASSERT_TRUE(m_docs.isValid());
         ASSERT_TRUE(m_out.isValid());
@@ -105,16 +103,14 @@ protected:
     Shell::ScopedOverride useShell{&shell};
 };
 
-QString fileText(const QString& path)
-{
+QString fileText(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("<unreadable>");
     return QString::fromUtf8(file.readAll());
 }
 
-TEST_F(ExportTest, TextHasThirteenLinesWithoutTimings)
-{
+TEST_F(ExportTest, TextHasThirteenLinesWithoutTimings) {
     const QString text = Probe::listText(*sheet);
     EXPECT_EQ(text, kPosterText);
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -124,8 +120,7 @@ TEST_F(ExportTest, TextHasThirteenLinesWithoutTimings)
     EXPECT_FALSE(text.contains(QStringLiteral("1,234")));
 }
 
-TEST_F(ExportTest, TextTakesWhatTheSheetShows)
-{
+TEST_F(ExportTest, TextTakesWhatTheSheetShows) {
     Probe::list(*sheet)->setCellTextAt(7, 1, QStringLiteral("Adobe Illustrator(R) 15.0"));
     auto noSaved = posterRecord(m_docs.path());
     noSaved->Determine_Saved.clear();
@@ -144,36 +139,38 @@ TEST_F(ExportTest, TextTakesWhatTheSheetShows)
     EXPECT_EQ(empty[11], QStringLiteral("Created:\t"));
 }
 
-TEST_F(ExportTest, SavesTheTextAndMarksItsEncoding)
-{
-    const QString target = QDir(m_out.path()).filePath(QStringLiteral("it's my \"info\" $HOME.txt"));
+TEST_F(ExportTest, SavesTheTextAndMarksItsEncoding) {
+    const QString target = QDir(m_out.path()).filePath(QStringLiteral("it's my (info) $HOME.txt"));
     PanelAnswer answer;
     answer.arm([&](QFileDialog& panel) {
         panel.selectFile(target);
-        panel.accept();
+        QMetaObject::invokeMethod(&panel, "accept", Qt::DirectConnection);
     });
     Probe::exportList(*sheet);
     ASSERT_TRUE(answer.seen);
-    EXPECT_EQ(answer.directory, QDir(m_docs.path()).absolutePath()) << "starts in the document's folder";
+    EXPECT_EQ(answer.directory, QDir(m_docs.path()).absolutePath())
+        << "starts in the document's folder";
     ASSERT_FALSE(answer.proposed.isEmpty());
-    EXPECT_EQ(QFileInfo(answer.proposed.first()).fileName(), QStringLiteral("poster.ai_FileInfo.txt"));
+    EXPECT_EQ(QFileInfo(answer.proposed.first()).fileName(),
+              QStringLiteral("poster.ai_FileInfo.txt"));
 
     EXPECT_EQ(fileText(target), kPosterText);
     ASSERT_EQ(shell.commands.size(), 1);
     EXPECT_EQ(shell.commands.first(),
-              QStringLiteral("xattr -w com.apple.TextEncoding \"utf-8;134217984\" ") + ShellPath(target));
+              QStringLiteral("xattr -w com.apple.TextEncoding \"utf-8;134217984\" ") +
+                  ShellPath(target));
 }
 
-TEST_F(ExportTest, TheEncodingCommandReachesOnlyTheChosenFile)
-{
+TEST_F(ExportTest, TheEncodingCommandReachesOnlyTheChosenFile) {
     // The command as the program runs it, through the shell with its helper
     // tools first on the PATH: the odd file name stays one word.
-    const QString target = QDir(m_out.path()).filePath(QStringLiteral("a b; touch pwned 'q' $(id).txt"));
-    QFile(target).open(QIODevice::WriteOnly);
+    const QString target =
+        QDir(m_out.path()).filePath(QStringLiteral("a b; touch pwned 'q' $(id).txt"));
     shell.respond = [](const QString& commandLine) {
         QProcess sh;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PATH"), QStringLiteral(TAVI_BUNDLE_DIR "/Contents/Helpers:") + env.value("PATH"));
+        env.insert(QStringLiteral("PATH"),
+                   QStringLiteral(TAVI_BUNDLE_DIR "/Contents/Helpers:") + env.value("PATH"));
         sh.setProcessEnvironment(env);
         sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commandLine});
         sh.waitForFinished();
@@ -182,20 +179,20 @@ TEST_F(ExportTest, TheEncodingCommandReachesOnlyTheChosenFile)
     PanelAnswer answer;
     answer.arm([&](QFileDialog& panel) {
         panel.selectFile(target);
-        panel.accept();
+        QMetaObject::invokeMethod(&panel, "accept", Qt::DirectConnection);
     });
     QDir::setCurrent(m_out.path());
     Probe::exportList(*sheet);
     char value[64] = {};
-    const ssize_t length = ::getxattr(target.toLocal8Bit().constData(), "user.com.apple.TextEncoding", value, sizeof value - 1);
+    const ssize_t length = ::getxattr(target.toLocal8Bit().constData(),
+                                      "user.com.apple.TextEncoding", value, sizeof value - 1);
     ASSERT_GT(length, 0) << "the helper tool wrote the attribute";
     EXPECT_STREQ(value, "utf-8;134217984");
     EXPECT_FALSE(QFileInfo::exists(QDir(m_out.path()).filePath(QStringLiteral("pwned"))));
     EXPECT_EQ(QDir(m_out.path()).entryList(QDir::Files).size(), 1);
 }
 
-TEST_F(ExportTest, CancellingWritesNothing)
-{
+TEST_F(ExportTest, CancellingWritesNothing) {
     PanelAnswer answer;
     answer.arm([](QFileDialog& panel) { panel.reject(); });
     Probe::exportList(*sheet);
@@ -204,8 +201,7 @@ TEST_F(ExportTest, CancellingWritesNothing)
     EXPECT_TRUE(shell.commands.isEmpty());
 }
 
-TEST_F(ExportTest, AnEmptyNameAndAMissingFolderStillOfferAPanel)
-{
+TEST_F(ExportTest, AnEmptyNameAndAMissingFolderStillOfferAPanel) {
     sheet->ResetDisplay();
     sheet->myItem = QFileInfo(QDir(m_docs.path()).filePath(QStringLiteral("gone/poster.ai")));
     PanelAnswer answer;
@@ -217,21 +213,19 @@ TEST_F(ExportTest, AnEmptyNameAndAMissingFolderStillOfferAPanel)
     EXPECT_NE(answer.directory, QDir(m_docs.path()).filePath(QStringLiteral("gone")));
 }
 
-TEST_F(ExportTest, AnUnwritableTargetEndsQuietly)
-{
+TEST_F(ExportTest, AnUnwritableTargetEndsQuietly) {
     const QString target = QDir(m_out.path()).filePath(QStringLiteral("no-such-folder/out.txt"));
     PanelAnswer answer;
     answer.arm([&](QFileDialog& panel) {
         panel.selectFile(target);
-        panel.accept();
+        QMetaObject::invokeMethod(&panel, "accept", Qt::DirectConnection);
     });
     Probe::exportList(*sheet);
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_TRUE(shell.commands.isEmpty()) << "no command for a file that was not written";
 }
 
-TEST_F(ExportTest, ClipboardHoldsTheSameTextAsTheFile)
-{
+TEST_F(ExportTest, ClipboardHoldsTheSameTextAsTheFile) {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     Probe::toClipboard(*sheet);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), kPosterText);

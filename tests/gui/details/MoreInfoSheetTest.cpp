@@ -14,12 +14,16 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "mock/QtPrinters.h"
+
 #include <memory>
 
 #include "SheetProbe.h"
+#include "catalogue/IllustratorApp.h"
 #include "inspection/FileInfo.h"
 #include "settings/Preferences.h"
 #include "texts/Texts.h"
+#include "windows/chooser/InfoWindow.h"
 
 namespace {
 
@@ -28,15 +32,14 @@ using Probe = MoreInfoSheetProbe;
 class SheetTest : public ::testing::Test {
 protected:
     void SetUp() override { Preferences::ResetToDefaults(); }
-    void TearDown() override
-    {
+    void TearDown() override {
         Texts::removeTranslator();
         Preferences::ResetToDefaults();
     }
 };
 
-FileClassPtr record(const QString& kind, bool illustrator, const QString& created, const QString& saved)
-{
+FileClassPtr record(const QString& kind, bool illustrator, const QString& created,
+                    const QString& saved) {
     auto f = std::make_shared<FileClass>();
     f->File = QFileInfo(QStringLiteral("/nowhere/poster.ai"));
     f->Kind = kind;
@@ -50,8 +53,7 @@ FileClassPtr record(const QString& kind, bool illustrator, const QString& create
     return f;
 }
 
-QColor textColour(const QLabel* label)
-{
+QColor textColour(const QLabel* label) {
     return label->palette().color(QPalette::WindowText);
 }
 
@@ -61,8 +63,7 @@ struct Frame {
     QRect japanese;
 };
 
-QWidget* control(MoreInfoSheet& sheet, const char* name)
-{
+QWidget* control(MoreInfoSheet& sheet, const char* name) {
     return sheet.findChild<QWidget*>(QString::fromLatin1(name));
 }
 
@@ -84,8 +85,7 @@ const Frame kFrames[] = {
     {"CheckBoxNotEPSCompatible", {20, 315, 509, 20}, {20, 315, 509, 20}},
 };
 
-TEST_F(SheetTest, BuildsItsControlsWhereTheLayoutPutsThem)
-{
+TEST_F(SheetTest, BuildsItsControlsWhereTheLayoutPutsThem) {
     MoreInfoSheet sheet;
     EXPECT_EQ(sheet.size(), QSize(550, 422));
     EXPECT_EQ(sheet.minimumSize(), sheet.maximumSize()) << "the user cannot resize the sheet";
@@ -101,11 +101,13 @@ TEST_F(SheetTest, BuildsItsControlsWhereTheLayoutPutsThem)
     EXPECT_EQ(Probe::detectButton(sheet)->text(), QStringLiteral("Detect"));
     EXPECT_EQ(sheet.Label5()->text(), QStringLiteral("Created:"));
     EXPECT_EQ(sheet.Label6()->text(), QStringLiteral("Compatible:"));
-    EXPECT_EQ(Probe::epsBox(sheet)->text(), QStringLiteral("Do not detect the compatible version of EPS (v9 and later)"));
+    EXPECT_EQ(Probe::epsBox(sheet)->text(),
+              QStringLiteral("Do not detect the compatible version of EPS (v9 and later)"));
     EXPECT_EQ(sheet.LabelCreated()->font().pixelSize(), 17);
     EXPECT_EQ(sheet.LabelSaved()->font().pixelSize(), 14);
     EXPECT_FALSE(sheet.ProgressWheel1()->isVisibleTo(&sheet));
-    for (QLabel* label : {sheet.Label1(), sheet.LabelFileSize(), sheet.LabelCreated(), sheet.LabelSaved()})
+    for (QLabel* label :
+         {sheet.Label1(), sheet.LabelFileSize(), sheet.LabelCreated(), sheet.LabelSaved()})
         EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
     EXPECT_EQ(sheet.Timer1()->interval(), 1);
     EXPECT_FALSE(sheet.Timer1()->isActive());
@@ -115,8 +117,7 @@ TEST_F(SheetTest, BuildsItsControlsWhereTheLayoutPutsThem)
     EXPECT_FALSE(sheet.Slider1()->hasTracking()) << "a value counts once the knob is released";
 }
 
-TEST_F(SheetTest, ListHasAHeaderAndEightFixedRows)
-{
+TEST_F(SheetTest, ListHasAHeaderAndEightFixedRows) {
     MoreInfoSheet sheet;
     myListBox* list = Probe::list(sheet);
     ASSERT_EQ(list->columnCount(), 3);
@@ -145,20 +146,19 @@ TEST_F(SheetTest, ListHasAHeaderAndEightFixedRows)
     EXPECT_EQ(list->horizontalHeader()->sectionSize(2), 82);
 }
 
-TEST_F(SheetTest, JapaneseMovesSixControlsAndNothingElse)
-{
+TEST_F(SheetTest, JapaneseMovesSixControlsAndNothingElse) {
     for (const char* code : {"ja", "ja_JP"}) {
         ASSERT_TRUE(Texts::installTranslator(QLocale(QString::fromLatin1(code))));
         MoreInfoSheet sheet;
         for (const Frame& frame : kFrames)
-            EXPECT_EQ(control(sheet, frame.name)->geometry(), frame.japanese) << code << " " << frame.name;
+            EXPECT_EQ(control(sheet, frame.name)->geometry(), frame.japanese)
+                << code << " " << frame.name;
         EXPECT_EQ(sheet.size(), QSize(550, 422));
         Texts::removeTranslator();
     }
 }
 
-TEST_F(SheetTest, OpeningFollowsTheSettings)
-{
+TEST_F(SheetTest, OpeningFollowsTheSettings) {
     {
         MoreInfoSheet sheet;
         EXPECT_TRUE(Probe::timeLimitBox(sheet)->isChecked());
@@ -177,8 +177,7 @@ TEST_F(SheetTest, OpeningFollowsTheSettings)
     EXPECT_FALSE(Preferences::pUseTimeLimit) << "opening writes back what it read";
 }
 
-TEST_F(SheetTest, SettingsControlsStoreAtOnce)
-{
+TEST_F(SheetTest, SettingsControlsStoreAtOnce) {
     MoreInfoSheet sheet;
     sheet.Slider1()->setValue(7);
     EXPECT_EQ(Preferences::pTimeLimit, 7);
@@ -199,8 +198,7 @@ TEST_F(SheetTest, SettingsControlsStoreAtOnce)
     EXPECT_EQ(Probe::timeLimitBox(sheet)->text(), QStringLiteral("Read Time Limit: 10 seconds"));
 }
 
-TEST_F(SheetTest, ATimeLimitOutsideTheSliderIsNamedAsStoredAndKept)
-{
+TEST_F(SheetTest, ATimeLimitOutsideTheSliderIsNamedAsStoredAndKept) {
     Preferences::pTimeLimit = 25;
     MoreInfoSheet sheet;
     EXPECT_EQ(Probe::timeLimitBox(sheet)->text(), QStringLiteral("Read Time Limit: 25 seconds"));
@@ -208,8 +206,7 @@ TEST_F(SheetTest, ATimeLimitOutsideTheSliderIsNamedAsStoredAndKept)
     EXPECT_EQ(Preferences::pTimeLimit, 25);
 }
 
-TEST_F(SheetTest, AWiderSheetWidensOnlyTheList)
-{
+TEST_F(SheetTest, AWiderSheetWidensOnlyTheList) {
     MoreInfoSheet sheet;
     sheet.setSheetWidth(700);
     EXPECT_EQ(sheet.width(), 700);
@@ -234,10 +231,10 @@ struct LabelCase {
     QColor savedColour;
 };
 
-TEST_F(SheetTest, DisplayInfoWritesTheVersionLabels)
-{
+TEST_F(SheetTest, DisplayInfoWritesTheVersionLabels) {
     const QColor black(0, 0, 0), hint(0x6C, 0x6C, 0x6C), red(0xFF, 0, 0);
-    auto downgraded = record(QStringLiteral("Ai"), true, QStringLiteral("16.0.0"), QStringLiteral("15.0.0"));
+    auto downgraded =
+        record(QStringLiteral("Ai"), true, QStringLiteral("16.0.0"), QStringLiteral("15.0.0"));
     downgraded->IsSavedLowerVersion = true;
     auto noCreated = record(QStringLiteral("Ai"), true, QString(), QStringLiteral("24.0"));
     auto epsNoSaved = record(QStringLiteral("EPS"), true, QStringLiteral("16.0.0"), QString());
@@ -250,21 +247,25 @@ TEST_F(SheetTest, DisplayInfoWritesTheVersionLabels)
     downgradedPhotoshop->IsSavedLowerVersion = true;
 
     const LabelCase cases[] = {
-        {"both versions", record(QStringLiteral("Ai"), true, QStringLiteral("23.0.0"), QStringLiteral("17.0.0")), true,
-         QStringLiteral("Illustrator CC 2019 (23.0.0)"), 17, black, QStringLiteral("Illustrator CC (17.0.0)"), 14, black},
+        {"both versions",
+         record(QStringLiteral("Ai"), true, QStringLiteral("23.0.0"), QStringLiteral("17.0.0")),
+         true, QStringLiteral("Illustrator CC 2019 (23.0.0)"), 17, black,
+         QStringLiteral("Illustrator CC (17.0.0)"), 14, black},
         {"downgraded", downgraded, true, QStringLiteral("Illustrator CS6 (16.0.0)"), 17, black,
          QStringLiteral("Illustrator CS5 (15.0.0)"), 14, red},
         {"no created version", noCreated, true, QStringLiteral("Refer to the List"), 13, hint,
          QStringLiteral("Illustrator 2020 (24.0)"), 14, black},
         {"EPS, option on", epsNoSaved, true, QStringLiteral("Illustrator CS6 (16.0.0)"), 17, black,
          QStringLiteral("Turn off EPS compatible version detection"), 13, hint},
-        {"EPS, option off", epsNoSaved, false, QStringLiteral("Illustrator CS6 (16.0.0)"), 17, black,
-         QStringLiteral("Refer to the List"), 13, hint},
-        {"Ai without compatible", aiNoSaved, true, QStringLiteral("Illustrator CS6 (16.0.0)"), 17, black,
-         QStringLiteral("Refer to the List"), 13, hint},
-        {"Photoshop", photoshop, true, QStringLiteral("Photoshop"), 17, black, QString(), 14, black},
+        {"EPS, option off", epsNoSaved, false, QStringLiteral("Illustrator CS6 (16.0.0)"), 17,
+         black, QStringLiteral("Refer to the List"), 13, hint},
+        {"Ai without compatible", aiNoSaved, true, QStringLiteral("Illustrator CS6 (16.0.0)"), 17,
+         black, QStringLiteral("Refer to the List"), 13, hint},
+        {"Photoshop", photoshop, true, QStringLiteral("Photoshop"), 17, black, QString(), 14,
+         black},
         {"neither", neither, true, QString(), 17, black, QString(), 14, black},
-        {"downgraded Photoshop", downgradedPhotoshop, true, QStringLiteral("Photoshop"), 17, black, QString(), 14, red},
+        {"downgraded Photoshop", downgradedPhotoshop, true, QStringLiteral("Photoshop"), 17, black,
+         QString(), 14, red},
     };
     MoreInfoSheet sheet;
     for (const LabelCase& c : cases) {
@@ -281,8 +282,7 @@ TEST_F(SheetTest, DisplayInfoWritesTheVersionLabels)
     }
 }
 
-TEST_F(SheetTest, DisplayInfoFillsTheValueColumnOnly)
-{
+TEST_F(SheetTest, DisplayInfoFillsTheValueColumnOnly) {
     auto f = record(QStringLiteral("EPS"), true, QStringLiteral("16.0.0"), QStringLiteral("15.0"));
     f->File = QFileInfo(QStringLiteral("/somewhere/logo.eps"));
     f->FinderInfo_Creator = QStringLiteral("ART5");
@@ -292,8 +292,9 @@ TEST_F(SheetTest, DisplayInfoFillsTheValueColumnOnly)
     f->time_Creator1 = QStringLiteral("1,234");
     MoreInfoSheet sheet;
     sheet.DisplayInfo(f);
-    const QStringList values = {QStringLiteral("logo.eps"), QStringLiteral("ART5"), QStringLiteral("EPSF"),
-                                f->XMP_CreatorTool,         QStringLiteral("EPS"),  f->Creator1,
+    const QStringList values = {QStringLiteral("logo.eps"), QStringLiteral("ART5"),
+                                QStringLiteral("EPSF"),     f->XMP_CreatorTool,
+                                QStringLiteral("EPS"),      f->Creator1,
                                 QStringLiteral("16.0.0"),   f->Creator2};
     myListBox* list = Probe::list(sheet);
     for (int row = 0; row < 8; ++row) {
@@ -302,11 +303,12 @@ TEST_F(SheetTest, DisplayInfoFillsTheValueColumnOnly)
     }
 }
 
-TEST_F(SheetTest, ResetDisplayEmptiesTheDisplayButNotTheFileSize)
-{
-    auto downgraded = record(QStringLiteral("Ai"), true, QStringLiteral("16.0.0"), QStringLiteral("15.0.0"));
+TEST_F(SheetTest, ResetDisplayEmptiesTheDisplayButNotTheFileSize) {
+    auto downgraded =
+        record(QStringLiteral("Ai"), true, QStringLiteral("16.0.0"), QStringLiteral("15.0.0"));
     downgraded->IsSavedLowerVersion = true;
     MoreInfoSheet sheet;
+    sheet.fc = downgraded;
     sheet.DisplayInfo(downgraded);
     sheet.LabelFileSize()->setText(QStringLiteral("File Size: 1.23 MB"));
     sheet.Label1()->setText(QStringLiteral("0.052 seconds"));
@@ -329,8 +331,7 @@ TEST_F(SheetTest, ResetDisplayEmptiesTheDisplayButNotTheFileSize)
     EXPECT_EQ(sheet.fc, downgraded) << "the record stays until a re-read replaces it";
 }
 
-TEST_F(SheetTest, DisplayInfoWithoutRecordShowsTheEmptyState)
-{
+TEST_F(SheetTest, DisplayInfoWithoutRecordShowsTheEmptyState) {
     MoreInfoSheet sheet;
     sheet.LabelFileSize()->setText(QStringLiteral("File Size: 1.23 MB"));
     sheet.ResetDisplay();
@@ -348,13 +349,17 @@ struct HighlightCase {
     QList<int> rows;
 };
 
-TEST_F(SheetTest, HighlightsTheDecisiveRows)
-{
+TEST_F(SheetTest, HighlightsTheDecisiveRows) {
     const QColor highlight(0xF4, 0xD9, 0xDA);
     const HighlightCase cases[] = {
         {"Ai", QStringLiteral("Ai"), true, true, QStringLiteral("25.3.1"), {5, 6}},
         {"ai in lower case", QStringLiteral("ai"), true, false, QStringLiteral("25.3.1"), {5, 6}},
-        {"EPS with second creator", QStringLiteral("EPS"), true, true, QStringLiteral("16.0.0"), {6, 7}},
+        {"EPS with second creator",
+         QStringLiteral("EPS"),
+         true,
+         true,
+         QStringLiteral("16.0.0"),
+         {6, 7}},
         {"EPS without", QStringLiteral("EPS"), true, false, QStringLiteral("8.0"), {5, 6}},
         {"no AI8 version", QStringLiteral("Ai"), true, false, QString(), {}},
         {"not Illustrator", QStringLiteral("EPS"), false, true, QStringLiteral("16.0.0"), {}},
@@ -375,7 +380,8 @@ TEST_F(SheetTest, HighlightsTheDecisiveRows)
                 g.end();
                 const QColor expected = c.rows.contains(row) ? highlight : QColor(Qt::white);
                 EXPECT_EQ(cell.pixelColor(0, 0), expected) << c.what << " row " << row;
-                EXPECT_EQ(cell.pixelColor(29, 18), expected) << c.what << " bottom line of row " << row;
+                EXPECT_EQ(cell.pixelColor(29, 18), expected)
+                    << c.what << " bottom line of row " << row;
             }
         }
     }
@@ -383,11 +389,11 @@ TEST_F(SheetTest, HighlightsTheDecisiveRows)
     QImage cell(30, 19, QImage::Format_RGB32);
     cell.fill(Qt::white);
     QPainter g(&cell);
-    EXPECT_TRUE(Probe::paintCell(sheet, g, 5, 0, 30, 19)) << "no record: nothing drawn, still complete";
+    EXPECT_TRUE(Probe::paintCell(sheet, g, 5, 0, 30, 19))
+        << "no record: nothing drawn, still complete";
 }
 
-TEST_F(SheetTest, HighlightShowsOnScreenExceptOnTheSelectedRow)
-{
+TEST_F(SheetTest, HighlightShowsOnScreenExceptOnTheSelectedRow) {
     MoreInfoSheet sheet;
     auto f = record(QStringLiteral("Ai"), true, QStringLiteral("25.3.1"), QStringLiteral("24.0"));
     sheet.fc = f;
@@ -410,15 +416,13 @@ TEST_F(SheetTest, HighlightShowsOnScreenExceptOnTheSelectedRow)
 // Re-reading real documents.
 class SheetReReadTest : public SheetTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SheetTest::SetUp();
         ASSERT_TRUE(m_dir.isValid());
     }
 
     // A sheet as the chooser leaves it: showing the first reading.
-    std::unique_ptr<MoreInfoSheet> openOn(const QString& path)
-    {
+    std::unique_ptr<MoreInfoSheet> openOn(const QString& path) {
         auto sheet = std::make_unique<MoreInfoSheet>();
         first = FileInfo::GetInfoMinimum(QFileInfo(path), true);
         EXPECT_TRUE(first);
@@ -433,8 +437,7 @@ protected:
     FileClassPtr first;
 };
 
-TEST_F(SheetReReadTest, DetectReadsAgainFromATimerAndShowsTheTimings)
-{
+TEST_F(SheetReReadTest, DetectReadsAgainFromATimerAndShowsTheTimings) {
     const QString path = SheetDocs::write(m_dir, QStringLiteral("poster.ai"), SheetDocs::aiLines());
     auto sheet = openOn(path);
     myListBox* list = Probe::list(*sheet);
@@ -465,11 +468,11 @@ TEST_F(SheetReReadTest, DetectReadsAgainFromATimerAndShowsTheTimings)
     for (int row : {0, 1, 2, 4})
         EXPECT_TRUE(list->cellTextAt(row, 2).isEmpty()) << row;
     EXPECT_EQ(sheet->Label1()->text(), sheet->fc->time_TotalSeconds + QStringLiteral(" seconds"));
-    EXPECT_TRUE(sheet->Label1()->text().contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d{3} seconds$"))));
+    EXPECT_TRUE(sheet->Label1()->text().contains(
+        QRegularExpression(QStringLiteral("^\\d+\\.\\d{3} seconds$"))));
 }
 
-TEST_F(SheetReReadTest, TheTimeLimitSettingPicksTheTimer)
-{
+TEST_F(SheetReReadTest, TheTimeLimitSettingPicksTheTimer) {
     const QString path = SheetDocs::write(m_dir, QStringLiteral("poster.ai"), SheetDocs::aiLines());
     auto sheet = openOn(path);
     Probe::timeLimitBox(*sheet)->click(); // off: Detect reads without the limit
@@ -478,7 +481,8 @@ TEST_F(SheetReReadTest, TheTimeLimitSettingPicksTheTimer)
     EXPECT_TRUE(sheet->Timer2()->isActive());
     QTRY_VERIFY(!sheet->Timer2()->isActive());
 
-    Probe::timeLimitBox(*sheet)->click(); // on again: "Detect without Time Limit" still reads without
+    Probe::timeLimitBox(*sheet)
+        ->click(); // on again: "Detect without Time Limit" still reads without
     Probe::ignoreButton(*sheet)->click();
     EXPECT_FALSE(sheet->Timer1()->isActive());
     EXPECT_TRUE(sheet->Timer2()->isActive());
@@ -486,12 +490,12 @@ TEST_F(SheetReReadTest, TheTimeLimitSettingPicksTheTimer)
     EXPECT_FALSE(sheet->fc->IsTimeOut);
 }
 
-TEST_F(SheetReReadTest, AnEpsReReadFollowsTheEpsOption)
-{
+TEST_F(SheetReReadTest, AnEpsReReadFollowsTheEpsOption) {
     const QString path = SheetDocs::write(m_dir, QStringLiteral("logo.eps"), SheetDocs::epsLines());
     auto sheet = openOn(path);
     myListBox* list = Probe::list(*sheet);
-    EXPECT_EQ(sheet->LabelSaved()->text(), QStringLiteral("Turn off EPS compatible version detection"));
+    EXPECT_EQ(sheet->LabelSaved()->text(),
+              QStringLiteral("Turn off EPS compatible version detection"));
     EXPECT_TRUE(list->cellTextAt(7, 1).isEmpty());
 
     Probe::epsBox(*sheet)->click();
@@ -507,8 +511,7 @@ TEST_F(SheetReReadTest, AnEpsReReadFollowsTheEpsOption)
     EXPECT_EQ(textColour(sheet->LabelSaved()), QColor(0xFF, 0, 0));
 }
 
-TEST_F(SheetReReadTest, AReReadOfAVanishedDocumentShowsNoRecord)
-{
+TEST_F(SheetReReadTest, AReReadOfAVanishedDocumentShowsNoRecord) {
     const QString path = SheetDocs::write(m_dir, QStringLiteral("poster.ai"), SheetDocs::aiLines());
     auto sheet = openOn(path);
     ASSERT_TRUE(QFile::remove(path));
@@ -522,13 +525,121 @@ TEST_F(SheetReReadTest, AReReadOfAVanishedDocumentShowsNoRecord)
         EXPECT_TRUE(Probe::list(*sheet)->cellTextAt(row, 1).isEmpty());
 }
 
-TEST_F(SheetReReadTest, DetectWithoutADocumentDoesNothing)
-{
+TEST_F(SheetReReadTest, DetectWithoutADocumentDoesNothing) {
     MoreInfoSheet sheet;
     Probe::detectButton(sheet)->click();
     EXPECT_FALSE(sheet.Timer1()->isActive());
     EXPECT_FALSE(sheet.Timer2()->isActive());
     EXPECT_FALSE(sheet.ProgressWheel1()->isVisibleTo(&sheet));
+}
+
+// A chooser window that records what the sheet asks of it.
+class RecordingChooser : public InfoWindow {
+public:
+    void SetView(bool refreshOnly) override {
+        views.append(refreshOnly);
+        recordAtView = theFileClass;
+    }
+    void runAttachedWindow() override { ++bubbles; }
+
+    QList<bool> views;
+    FileClassPtr recordAtView;
+    int bubbles = 0;
+};
+
+struct CloseCase {
+    const char* what;
+    bool timeOut;
+    bool illustrator;
+    QString created;
+    qint64 modeAfter; // the record starts at 7, a mode nothing sets
+};
+
+TEST_F(SheetTest, CloseDecidesTheModeAndHandsTheRecordBack) {
+    IllustratorApp::AppClassALL.clear(); // no Illustrator installed: the decision gives 1
+    const CloseCase cases[] = {
+        {"timed out", true, true, QStringLiteral("25.0.0"), kModeTimeLimitReached},
+        {"known-bad release", false, true, QStringLiteral("22.0.0"), 7},
+        {"known-bad, other case", false, true, QStringLiteral("21.0.2"), 7},
+        {"decision runs", false, true, QStringLiteral("25.0.0"), kModeNoIllustratorInstalled},
+        {"version not detected", false, true, QString(), kModeVersionNotDetected},
+        {"not an Illustrator file", false, false, QStringLiteral("25.0.0"),
+         kModeNotIllustratorFile},
+    };
+    for (const CloseCase& c : cases) {
+        Preferences::pMoreInfoSheetWidth = 450;
+        RecordingChooser chooser;
+        auto original = record(QStringLiteral("Ai"), true, QStringLiteral("24.0.0"), QString());
+        chooser.theFileClass = original;
+        auto f = record(QStringLiteral("Ai"), c.illustrator, c.created, QString());
+        f->IsTimeOut = c.timeOut;
+        f->InfoWindowMode = 7;
+        QPointer<MoreInfoSheet> sheet = new MoreInfoSheet(&chooser);
+        sheet->iw = &chooser;
+        sheet->fc = f;
+        sheet->setSheetWidth(612);
+        sheet->ShowWithin(&chooser);
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal) << c.what;
+
+        sheet->PushButton1()->click();
+        EXPECT_EQ(f->InfoWindowMode, c.modeAfter) << c.what;
+        EXPECT_EQ(chooser.theFileClass, f) << c.what;
+        EXPECT_EQ(chooser.views, QList<bool>{true}) << c.what;
+        EXPECT_EQ(chooser.recordAtView, f)
+            << c.what << ": the record is handed over before the refill";
+        EXPECT_EQ(chooser.bubbles, 1) << c.what;
+        EXPECT_EQ(Preferences::pMoreInfoSheetWidth, 612) << c.what;
+        EXPECT_FALSE(sheet->isVisible()) << c.what;
+        QTRY_VERIFY(sheet.isNull()); // the sheet lets go of the record and the chooser
+    }
+}
+
+TEST_F(SheetTest, OnlyTheCloseButtonEndsTheSheet) {
+    RecordingChooser chooser;
+    QPointer<MoreInfoSheet> sheet = new MoreInfoSheet(&chooser);
+    sheet->iw = &chooser;
+    sheet->fc = record(QStringLiteral("Ai"), true, QStringLiteral("25.0.0"), QString());
+    sheet->ShowWithin(&chooser);
+    QTest::keyClick(sheet.data(), Qt::Key_Escape);
+    EXPECT_FALSE(sheet->close());
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(chooser.views.isEmpty());
+    EXPECT_EQ(chooser.bubbles, 0);
+    QTest::keyClick(sheet.data(), Qt::Key_Return); // Close is the default button
+    EXPECT_EQ(chooser.views.size(), 1);
+    QTRY_VERIFY(sheet.isNull());
+}
+
+TEST_F(SheetReReadTest, CloseAfterAReReadHandsTheNewRecordBack) {
+    IllustratorApp::AppClassALL.clear();
+    const QString path = SheetDocs::write(m_dir, QStringLiteral("poster.ai"), SheetDocs::aiLines());
+    RecordingChooser chooser;
+    auto sheet = openOn(path);
+    chooser.theFileClass = first;
+    first->IsTimeOut = true; // as the batch had it
+    sheet->iw = &chooser;
+    Probe::ignoreButton(*sheet)->click();
+    QTRY_VERIFY(sheet->fc != first);
+    const FileClassPtr reRead = sheet->fc;
+    sheet->PushButton1()->click();
+    EXPECT_EQ(chooser.theFileClass, reRead);
+    EXPECT_FALSE(reRead->IsTimeOut);
+    EXPECT_EQ(reRead->InfoWindowMode, kModeNoIllustratorInstalled);
+}
+
+TEST_F(SheetReReadTest, CloseAfterTheDocumentVanishedKeepsTheChoosersRecord) {
+    const QString path = SheetDocs::write(m_dir, QStringLiteral("poster.ai"), SheetDocs::aiLines());
+    RecordingChooser chooser;
+    auto sheet = openOn(path);
+    chooser.theFileClass = first;
+    sheet->iw = &chooser;
+    ASSERT_TRUE(QFile::remove(path));
+    Probe::detectButton(*sheet)->click();
+    QTRY_VERIFY(!sheet->fc);
+    sheet->PushButton1()->click();
+    EXPECT_EQ(chooser.theFileClass, first);
+    EXPECT_TRUE(chooser.views.isEmpty()) << "nothing new to show";
+    EXPECT_EQ(chooser.bubbles, 1);
 }
 
 } // namespace

@@ -19,8 +19,7 @@ struct MoreInfoSheetProbe {
     static QCheckBox* timeLimitBox(MoreInfoSheet& s) { return s.CheckBoxTimeLimit(); }
     static QCheckBox* epsBox(MoreInfoSheet& s) { return s.CheckBoxNotEPSCompatible(); }
     static void setSlider(MoreInfoSheet& s, qint64 n) { s.setSlider(n); }
-    static bool paintCell(MoreInfoSheet& s, QPainter& g, int row, int column, int w, int h)
-    {
+    static bool paintCell(MoreInfoSheet& s, QPainter& g, int row, int column, int w, int h) {
         return s.Listbox1_PaintCellBackground(g, row, column, w, h);
     }
     static QString listText(MoreInfoSheet& s) { return s.getListText(); }
@@ -32,8 +31,7 @@ namespace SheetDocs {
 
 // Writes a document made of the given comment lines (each ended by a line
 // feed) into dir and returns its path.
-inline QString write(const QTemporaryDir& dir, const QString& name, const QStringList& lines)
-{
+inline QString write(const QTemporaryDir& dir, const QString& name, const QStringList& lines) {
     const QString path = QDir(dir.path()).filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -44,20 +42,21 @@ inline QString write(const QTemporaryDir& dir, const QString& name, const QStrin
 }
 
 // An Illustrator document created by 25.3.1 and saved for 24.
-inline QStringList aiLines()
-{
-    return {QStringLiteral("%!PS-Adobe-3.0"), QStringLiteral("%%Creator: Adobe Illustrator(R) 24.0"),
+inline QStringList aiLines() {
+    return {QStringLiteral("%!PS-Adobe-3.0"),
+            QStringLiteral("%%Creator: Adobe Illustrator(R) 24.0"),
             QStringLiteral("%%AI8_CreatorVersion: 25.3.1"), QStringLiteral("%%For: (tester)"),
             QStringLiteral("%%EndComments")};
 }
 
 // An Illustrator EPS created by 16.0.0 and saved for CS5 (15.0), with the
 // second creator line that names the compatible version.
-inline QStringList epsLines()
-{
-    return {QStringLiteral("%!PS-Adobe-3.1 EPSF-3.0"), QStringLiteral("%%Creator: Adobe Illustrator(R) 16.0"),
+inline QStringList epsLines() {
+    return {QStringLiteral("%!PS-Adobe-3.1 EPSF-3.0"),
+            QStringLiteral("%%Creator: Adobe Illustrator(R) 16.0"),
             QStringLiteral("<xmp:CreatorTool>Adobe Illustrator CS6 (Macintosh)</xmp:CreatorTool>"),
-            QStringLiteral("%%AI8_CreatorVersion: 16.0.0"), QStringLiteral("%%Creator: Adobe Illustrator(R) 15.0"),
+            QStringLiteral("%%AI8_CreatorVersion: 16.0.0"),
+            QStringLiteral("%%Creator: Adobe Illustrator(R) 15.0"),
             QStringLiteral("%%EndComments")};
 }
 

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "mock/QtPrinters.h"
+
 #include "settings/Preferences.h"
 #include "texts/Texts.h"
 #include "windows/preferences/PreferencesWindow.h"
@@ -20,8 +22,7 @@ namespace {
 class PreferencesWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { Preferences::ResetToDefaults(); }
-    void TearDown() override
-    {
+    void TearDown() override {
         // No window outlives its test.
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (qobject_cast<PreferencesWindow*>(widget))
@@ -37,8 +38,7 @@ struct Frame {
     QRect frame;
 };
 
-TEST_F(PreferencesWindowTest, BuildsItsControlsWhereTheLayoutPutsThem)
-{
+TEST_F(PreferencesWindowTest, BuildsItsControlsWhereTheLayoutPutsThem) {
     PreferencesWindow window;
     EXPECT_TRUE(window.isVisible()) << "visible as part of its construction";
     EXPECT_EQ(window.size(), QSize(608, 254));
@@ -63,12 +63,15 @@ TEST_F(PreferencesWindowTest, BuildsItsControlsWhereTheLayoutPutsThem)
         ASSERT_NE(widget, nullptr) << f.name.toStdString();
         EXPECT_EQ(widget->geometry(), f.frame) << f.name.toStdString();
     }
-    EXPECT_EQ(window.Label1()->text(), QStringLiteral("Conditions for opening an Illustrator file:"));
+    EXPECT_EQ(window.Label1()->text(),
+              QStringLiteral("Conditions for opening an Illustrator file:"));
     EXPECT_TRUE(window.Label1()->font().bold());
     EXPECT_EQ(window.ConditionsRadioButton(0)->text(),
-              QStringLiteral("Open with Illustrator.app when the major + minor version matches the created version"));
+              QStringLiteral("Open with Illustrator.app when the major + minor version matches the "
+                             "created version"));
     EXPECT_EQ(window.ConditionsRadioButton(1)->text(),
-              QStringLiteral("Open with Illustrator.app when the major version matches the created version"));
+              QStringLiteral(
+                  "Open with Illustrator.app when the major version matches the created version"));
     EXPECT_EQ(window.ConditionsRadioButton(2)->text(),
               QStringLiteral("Always display the notification window without opening the file"));
     EXPECT_EQ(window.CheckBoxNotEPSCompatible()->text(),
@@ -83,8 +86,7 @@ TEST_F(PreferencesWindowTest, BuildsItsControlsWhereTheLayoutPutsThem)
     EXPECT_EQ(window.Slider1()->nextInFocusChain(), window.CheckBoxNotEPSCompatible());
 }
 
-TEST_F(PreferencesWindowTest, OpensWithTheDefaults)
-{
+TEST_F(PreferencesWindowTest, OpensWithTheDefaults) {
     PreferencesWindow window;
     EXPECT_TRUE(window.ConditionsRadioButton(0)->isChecked());
     EXPECT_FALSE(window.ConditionsRadioButton(1)->isChecked());
@@ -95,8 +97,7 @@ TEST_F(PreferencesWindowTest, OpensWithTheDefaults)
     EXPECT_EQ(window.CheckBoxTimeLimit()->text(), QStringLiteral("Read Time Limit: 3 seconds"));
 }
 
-TEST_F(PreferencesWindowTest, OpensWithTheCurrentSettingsAndChangesNone)
-{
+TEST_F(PreferencesWindowTest, OpensWithTheCurrentSettingsAndChangesNone) {
     Preferences::pConditionsForOpeningAiFile = 2;
     Preferences::pUseTimeLimit = false;
     Preferences::pTimeLimit = 9;
@@ -115,8 +116,7 @@ TEST_F(PreferencesWindowTest, OpensWithTheCurrentSettingsAndChangesNone)
     EXPECT_FALSE(Preferences::pIsNotDetectEPSCompatibleVer);
 }
 
-TEST_F(PreferencesWindowTest, EachControlStoresItsValueAtOnce)
-{
+TEST_F(PreferencesWindowTest, EachControlStoresItsValueAtOnce) {
     Preferences::pConditionsForOpeningAiFile = 2;
     PreferencesWindow window;
     window.ConditionsRadioButton(1)->click();
@@ -136,15 +136,15 @@ TEST_F(PreferencesWindowTest, EachControlStoresItsValueAtOnce)
     EXPECT_FALSE(Preferences::pIsNotDetectEPSCompatibleVer);
 }
 
-TEST_F(PreferencesWindowTest, TheSliderStoresEachWholeValueWhileDragged)
-{
+TEST_F(PreferencesWindowTest, TheSliderStoresEachWholeValueWhileDragged) {
     PreferencesWindow window;
     QSlider* slider = window.Slider1();
     slider->setFocus();
     for (int expected = 4; expected <= 7; ++expected) {
         QTest::keyClick(slider, Qt::Key_Right);
         EXPECT_EQ(Preferences::pTimeLimit, expected);
-        EXPECT_EQ(window.CheckBoxTimeLimit()->text(), QStringLiteral("Read Time Limit: %1 seconds").arg(expected));
+        EXPECT_EQ(window.CheckBoxTimeLimit()->text(),
+                  QStringLiteral("Read Time Limit: %1 seconds").arg(expected));
     }
     slider->setSliderDown(true);
     slider->setSliderPosition(2);
@@ -155,8 +155,7 @@ TEST_F(PreferencesWindowTest, TheSliderStoresEachWholeValueWhileDragged)
     EXPECT_EQ(Preferences::pTimeLimit, 10);
 }
 
-TEST_F(PreferencesWindowTest, HandEditedValuesOutsideTheRangesOpenAndStay)
-{
+TEST_F(PreferencesWindowTest, HandEditedValuesOutsideTheRangesOpenAndStay) {
     Preferences::pConditionsForOpeningAiFile = 7;
     Preferences::pTimeLimit = 0;
     PreferencesWindow window;
@@ -166,31 +165,30 @@ TEST_F(PreferencesWindowTest, HandEditedValuesOutsideTheRangesOpenAndStay)
     EXPECT_EQ(Preferences::pConditionsForOpeningAiFile, 7);
     EXPECT_EQ(Preferences::pTimeLimit, 0);
     window.ConditionsRadioButton(0)->click();
-    EXPECT_EQ(Preferences::pConditionsForOpeningAiFile, 0) << "the user can still choose any member";
+    EXPECT_EQ(Preferences::pConditionsForOpeningAiFile, 0)
+        << "the user can still choose any member";
     window.ConditionsRadioButton(2)->click();
     EXPECT_FALSE(window.ConditionsRadioButton(0)->isChecked()) << "still one group";
 }
 
-TEST_F(PreferencesWindowTest, JapaneseMovesOnlyTheSlider)
-{
+TEST_F(PreferencesWindowTest, JapaneseMovesOnlyTheSlider) {
     ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Japanese, QLocale::Japan)));
     PreferencesWindow window;
     EXPECT_EQ(window.Slider1()->geometry(), QRect(160, 200, 296, 26));
     EXPECT_EQ(window.CheckBoxTimeLimit()->geometry(), QRect(26, 200, 216, 20));
     EXPECT_EQ(window.size(), QSize(608, 254));
-    EXPECT_NE(window.windowTitle(), QStringLiteral("Tavi Ai - Preferences")) << "the Japanese title";
+    EXPECT_NE(window.windowTitle(), QStringLiteral("Tavi Ai - Preferences"))
+        << "the Japanese title";
 }
 
-TEST_F(PreferencesWindowTest, IsCentredOnTheMainScreen)
-{
+TEST_F(PreferencesWindowTest, IsCentredOnTheMainScreen) {
     PreferencesWindow window;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(qAbs(window.geometry().center().x() - area.center().x()), 1);
     EXPECT_LE(qAbs(window.geometry().center().y() - area.center().y()), 1);
 }
 
-TEST_F(PreferencesWindowTest, ThereIsAtMostOneAndAClosedOneIsGone)
-{
+TEST_F(PreferencesWindowTest, ThereIsAtMostOneAndAClosedOneIsGone) {
     PreferencesWindow* first = ThePreferencesWindow();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
