@@ -611,8 +611,9 @@ TEST_F(SheetTest, OnlyTheCloseButtonEndsTheSheet) {
 }
 
 TEST_F(SheetReReadTest, CloseAfterAReReadHandsTheNewRecordBack) {
-    IllustratorApp::AppClassALL.clear();
-    const QString path = SheetDocs::write(m_dir, QStringLiteral("poster.ai"), SheetDocs::aiLines());
+    IllustratorApp::AppClassALL.clear(); // no Illustrator installed: the decision gives 1
+    const QString path = SheetDocs::write(m_dir, QStringLiteral("poster.ai"),
+                                          SheetDocs::aiLines(QStringLiteral("26.0.0")));
     RecordingChooser chooser;
     auto sheet = openOn(path);
     chooser.theFileClass = first;

@@ -41,21 +41,22 @@ inline QString write(const QTemporaryDir& dir, const QString& name, const QStrin
     return path;
 }
 
-// An Illustrator document created by 25.3.1 and saved for 24.
-inline QStringList aiLines() {
+// An Illustrator document created by the given version and saved for 24.
+inline QStringList aiLines(const QString& created = QStringLiteral("25.3.1")) {
     return {QStringLiteral("%!PS-Adobe-3.0"),
             QStringLiteral("%%Creator: Adobe Illustrator(R) 24.0"),
-            QStringLiteral("%%AI8_CreatorVersion: 25.3.1"), QStringLiteral("%%For: (tester)"),
+            QStringLiteral("%%AI8_CreatorVersion: ") + created, QStringLiteral("%%For: (tester)"),
             QStringLiteral("%%EndComments")};
 }
 
-// An Illustrator EPS created by 16.0.0 and saved for CS5 (15.0), with the
-// second creator line that names the compatible version.
+// An Illustrator EPS created by 16.0.0 and saved for CS5 (15.0): the second
+// creator line names the compatible version and is read only while the EPS
+// option is off.
 inline QStringList epsLines() {
     return {QStringLiteral("%!PS-Adobe-3.1 EPSF-3.0"),
-            QStringLiteral("%%Creator: Adobe Illustrator(R) 16.0"),
             QStringLiteral("<xmp:CreatorTool>Adobe Illustrator CS6 (Macintosh)</xmp:CreatorTool>"),
             QStringLiteral("%%AI8_CreatorVersion: 16.0.0"),
+            QStringLiteral("%%Creator: Adobe Illustrator(R) 16.0"),
             QStringLiteral("%%Creator: Adobe Illustrator(R) 15.0"),
             QStringLiteral("%%EndComments")};
 }
