@@ -227,7 +227,6 @@ void InfoWindow::CreateControls() {
 
     m_MoreButton = button(QStringLiteral("MoreButton"), Localized::kMoreInfo());
     m_MoreButton->setFont(smallSystemFont());
-    m_MoreButton->setFlat(false);
     place(m_MoreButton, 370, 12, 70, 20, false, true, true, false);
     connect(m_MoreButton, &QPushButton::clicked, this,
             [this] { guarded([this] { MoreButton_Pressed(); }); });
@@ -279,7 +278,8 @@ void InfoWindow::CreateControls() {
     m_IgnoreButton =
         button(QStringLiteral("IgnoreButton"), MyGlobal::kDetect_Info_without_Limiting_Read_Size());
     m_IgnoreButton->setFont(smallSystemFont());
-    m_IgnoreButton->setFlat(true);
+    // Raised above the compatible-version label it may cover in Japanese.
+    m_IgnoreButton->setAutoFillBackground(true);
     m_IgnoreButton->hide();
     place(m_IgnoreButton, 276, 350, 164, 20, false, false, true, true);
     connect(m_IgnoreButton, &QPushButton::clicked, this,
