@@ -403,7 +403,7 @@ int InfoWindow::ShowModal() {
 }
 
 void InfoWindow::closeWindow(int result) {
-    QDialog::done(result);
+    done(result);
 }
 
 void InfoWindow::done(int result) {

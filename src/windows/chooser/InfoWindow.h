@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "inspection/FileClass.h"
+#include "windows/chooser/AttachedWindow.h"
 
-class AttachedWindow;
 class QCheckBox;
 class QFrame;
 class QLabel;

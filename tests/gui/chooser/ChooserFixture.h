@@ -30,6 +30,8 @@ class ChooserFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
+        if (fakeProcesses)
+            useProcesses = std::make_unique<ProcessList::ScopedOverride>(&processes);
         Preferences::ResetToDefaults();
         clearCatalogue();
     }
@@ -37,6 +39,7 @@ protected:
     void TearDown() override {
         window.reset();
         clearCatalogue();
+        useProcesses.reset();
         Texts::removeTranslator();
         Preferences::ResetToDefaults();
     }
@@ -134,6 +137,8 @@ protected:
     // Creates the window the way the shell does before showing it.
     InfoWindow& open(const FileClassPtr& fc, bool showAlertIcon = true) {
         window = std::make_unique<InfoWindow>();
+        closed = 0;
+        QObject::connect(window.get(), &QDialog::finished, [this] { ++closed; });
         window->theFileClass = fc;
         window->showAlertIcon = showAlertIcon;
         window->SetView(false);
@@ -162,7 +167,9 @@ protected:
     FakeAppHost host;
     FakeKeyboard keyboard;
     FakeShell shell;
-    ProcessList::ScopedOverride useProcesses{&processes};
+    // Tests that run real programs use the system's process list instead.
+    bool fakeProcesses = true;
+    std::unique_ptr<ProcessList::ScopedOverride> useProcesses;
     Alerts::ScopedOverride useAlerts{&alerts};
     Clock::ScopedOverride useClock{&clock};
     AppHost::ScopedOverride useHost{&host};
@@ -170,6 +177,8 @@ protected:
     Shell::ScopedOverride useShell{&shell};
 
     std::unique_ptr<InfoWindow> window;
+    // How often the window last opened has closed.
+    int closed = 0;
 
 private:
     QTemporaryDir m_dir;
