@@ -89,6 +89,15 @@ public:
         // The same lines named .ai: nothing but the line scan over 200 MB.
         write(QStringLiteral("comments-at-end.ai"), eps(false));
 
+        // One comment line of 200 MB: memory must stay flat.
+        write(QStringLiteral("one-line.ai"), [&](QFile& f) {
+            f.write("%%Creator: ");
+            const QByteArray letters(kMiB, 'a');
+            for (int i = 0; i < 200; ++i)
+                f.write(letters);
+            f.write(" 24.0\n");
+        });
+
         write(QStringLiteral("markers-near-start.ai"), [&](QFile& f) {
             f.write("%PDF-1.6\n%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 24.0\n"
                     "%%AI8_CreatorVersion: 25.3.1\n");
@@ -206,6 +215,9 @@ BENCHMARK_CAPTURE(BM_Toolkit, eps200_no_xmp, "comments-at-end-noxmp.eps")
 BENCHMARK_CAPTURE(BM_GetInfoMinimum, linescan200_time_limit, "comments-at-end.ai", true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GetInfoMinimum, linescan200_no_limit, "comments-at-end.ai", false)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_GetInfoMinimum, one_line200, "one-line.ai", true)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_SequentialRead, ai5, "markers-near-start.ai")->Unit(benchmark::kMicrosecond);

@@ -44,9 +44,10 @@ void checkRecord(const FileClass& r) {
     }
     if (!r.Creator2.isEmpty())
         check(r.Kind == QLatin1StringView("EPS") && !r.Creator1.isEmpty() && r.hasCreator2);
-    check(r.time_Creator1.isEmpty() == r.Creator1.isEmpty());
-    check(r.time_Creator2.isEmpty() == r.Creator2.isEmpty());
-    check(r.time_AI8_CreatorVersion.isEmpty() == r.AI8_CreatorVersion.isEmpty());
+    // A line holding only its marker gives an empty value but was found.
+    check(r.Creator1.isEmpty() || !r.time_Creator1.isEmpty());
+    check(r.Creator2.isEmpty() || !r.time_Creator2.isEmpty());
+    check(r.AI8_CreatorVersion.isEmpty() || !r.time_AI8_CreatorVersion.isEmpty());
 }
 
 void checkTextHelpers(std::string_view bytes) {

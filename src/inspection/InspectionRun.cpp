@@ -130,9 +130,11 @@ void scanComments(FileClass& record, double start, double& t, bool useTimeLimit)
                     record.hasCreator2 = false;
                     break;
                 }
-                if (eps && !record.Creator1.isEmpty()) {
-                    if (isLegacyEpsVersion(record.Creator1))
-                        record.hasCreator2 = false;
+                // Versions 1 to 8 wrote no second creator line: the first
+                // one is the compatible version. Later EPS files go on to
+                // their second creator line.
+                if (eps && !record.Creator1.isEmpty() && isLegacyEpsVersion(record.Creator1)) {
+                    record.hasCreator2 = false;
                     break;
                 }
             } else if (eps && !record.Creator1.isEmpty() &&
