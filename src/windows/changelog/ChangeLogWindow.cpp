@@ -9,6 +9,7 @@
 
 #include "support/widgets/WindowEx.h"
 #include "texts/LocalizedMenu.h"
+#include "windows/changelog/ChangeLogViewer.h"
 
 namespace {
 
@@ -49,14 +50,13 @@ void ChangeLogWindow::_CreateControls0() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* viewer = new QWebEngineView(this);
+    auto* viewer = new ChangeLogViewer(this);
     viewer->setObjectName(kViewerName);
     viewer->setGeometry(0, 0, kWidth, kHeight);
     viewer->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(viewer);
-    // The standard edit commands (cut, copy, paste, select all) act on the
-    // page while the viewer has the focus; the web engine handles their
-    // shortcuts itself.
+    // The Edit menu reaches the page through the viewer's slots while the
+    // viewer has the focus; the engine handles the keyboard shortcuts itself.
 }
 
 void ChangeLogWindow::Event_Opening() {

@@ -2,6 +2,7 @@
 // a page loaded from a small local web server that stands in for the
 // maker's site.
 #include <QApplication>
+#include <QClipboard>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -112,6 +113,22 @@ TEST_F(ChangeLogWindowTest, LoadsThePageFromTheSite) {
     EXPECT_EQ(site.requests.filter(kPath).size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(window->HTMLViewer1()->title(), QStringLiteral("Tavi Ai change log"),
                               10000);
+}
+
+TEST_F(ChangeLogWindowTest, EditCommandsActOnThePage) {
+    ChangeLogWindow* window = TheChangeLogWindow();
+    QWebEngineView* viewer = window->HTMLViewer1();
+    QSignalSpy loaded(viewer, &QWebEngineView::loadFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    // The menu's commands arrive as these slots, by name.
+    ASSERT_TRUE(QMetaObject::invokeMethod(viewer, "selectAll"));
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->hasSelection(), 10000);
+    ASSERT_TRUE(QMetaObject::invokeMethod(viewer, "copy"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QGuiApplication::clipboard()->text().contains(QStringLiteral("First release.")), 10000);
+    for (const char* slot : {"cut", "paste", "del"})
+        EXPECT_GE(viewer->metaObject()->indexOfSlot(QByteArray(slot) + "()"), 0) << slot;
 }
 
 TEST_F(ChangeLogWindowTest, ThereIsAtMostOneAndANewOneAsksWithANewUuid) {
