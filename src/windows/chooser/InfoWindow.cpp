@@ -984,7 +984,6 @@ void InfoWindow::removeAttachedWindow() {
         m = nullptr;
         bubble->hide();
         bubble->deleteLater();
-        bubble->setParent(nullptr);
     }
 }
 

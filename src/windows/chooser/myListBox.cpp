@@ -157,7 +157,12 @@ myListBox::myListBox(QWidget* parent) : QTableWidget(parent) {
 }
 
 int myListBox::FinderCompare(const QString& a, const QString& b) {
-    QCollator collator;
+    // The C locale has no collation rules (and no numeric ordering); the
+    // Finder's order is then taken from English.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     const int order = collator.compare(a, b);
