@@ -27,6 +27,16 @@ void sortByKey(QList<AppClassPtr>& list) {
     });
 }
 
+// Sets isbooted of every record from a single walk of the process list.
+void setRunningState(const QList<AppClassPtr>& apps) {
+    QList<QFileInfo> bundles;
+    for (const AppClassPtr& app : apps)
+        bundles.append(app->appPackege);
+    const QList<bool> running = RunningBundles::areRunning(bundles);
+    for (qsizetype i = 0; i < apps.size(); ++i)
+        apps.at(i)->isbooted = running.at(i);
+}
+
 } // namespace
 
 void getAppALL() {
@@ -41,8 +51,6 @@ void getAppALL() {
     if (entries.isEmpty())
         return;
 
-    // One walk of the process list answers for every bundle of the scan.
-    const RunningBundles running = RunningBundles::take();
     for (const QFileInfo& folder : entries) {
         if (!CatalogueSupport::isInStr(folder.fileName(), QStringLiteral("Adobe Illustrator")) ||
             !folder.isDir())
@@ -58,7 +66,6 @@ void getAppALL() {
             app->appPackege = entry;
             app->version = getAppFullVersion(entry);
             app->versionDouble = VersionText::sortKey(app->version);
-            app->isbooted = running.contains(entry);
             app->icon = CatalogueSupport::bundleIcon(entry);
             AppClassALLIncludeBeta.append(app);
             if (!isBeta) {
@@ -69,16 +76,15 @@ void getAppALL() {
             }
         }
     }
+    // One walk of the process list answers for every bundle of the scan.
+    setRunningState(AppClassALLIncludeBeta);
     sortByKey(AppClassALL);
     sortByKey(AppClassALLIncludeBeta);
 }
 
 void getAppALLRefresh() {
-    if (AppClassALL.isEmpty())
-        return;
-    const RunningBundles running = RunningBundles::take();
-    for (const AppClassPtr& app : AppClassALL)
-        app->isbooted = running.contains(app->appPackege);
+    if (!AppClassALL.isEmpty())
+        setRunningState(AppClassALL);
 }
 
 bool IsAppBooted(const QFileInfo& app) {
@@ -97,9 +103,11 @@ bool isOtherVerAppBooted(const QString& version) {
     if (others.isEmpty())
         return false;
     // A single walk answers for every version of another major version.
-    const RunningBundles running = RunningBundles::take();
-    return std::any_of(others.cbegin(), others.cend(),
-                       [&](const AppClassPtr& app) { return running.contains(app->appPackege); });
+    QList<QFileInfo> bundles;
+    for (const AppClassPtr& app : others)
+        bundles.append(app->appPackege);
+    const QList<bool> running = RunningBundles::areRunning(bundles);
+    return running.contains(true);
 }
 
 AppClassPtr getMaximumVerAppClass() {

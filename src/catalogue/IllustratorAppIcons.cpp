@@ -9,7 +9,6 @@
 #include "platform/AppHost.h"
 #include "platform/Scripts.h"
 #include "settings/Preferences.h"
-
 #include "support/Globals.h"
 #include "texts/Localized.h"
 

@@ -42,7 +42,6 @@ void getAppALL() {
     if (entries.isEmpty())
         return;
 
-    const RunningBundles running = RunningBundles::take();
     QList<std::pair<double, AppClassPtr>> keyed;
     for (const QFileInfo& folder : entries) {
         if (!folder.fileName().contains(QLatin1String("Adobe Photoshop"), Qt::CaseInsensitive) ||
@@ -54,7 +53,6 @@ void getAppALL() {
             auto app = std::make_shared<AppClass>();
             app->appPackege = entry;
             app->version = stripBuildSuffix(getAppFullVersion(entry));
-            app->isbooted = running.contains(entry);
             app->icon = CatalogueSupport::bundleIcon(entry);
             keyed.append({VersionText::leadingNumber(app->version), app});
         }
@@ -63,14 +61,16 @@ void getAppALL() {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [key, app] : keyed)
         AppClassALL.append(app);
+    getAppALLRefresh(); // one walk of the process list for every bundle
 }
 
 void getAppALLRefresh() {
-    if (AppClassALL.isEmpty())
-        return;
-    const RunningBundles running = RunningBundles::take();
+    QList<QFileInfo> bundles;
     for (const AppClassPtr& app : AppClassALL)
-        app->isbooted = running.contains(app->appPackege);
+        bundles.append(app->appPackege);
+    const QList<bool> running = RunningBundles::areRunning(bundles);
+    for (qsizetype i = 0; i < AppClassALL.size(); ++i)
+        AppClassALL.at(i)->isbooted = running.at(i);
 }
 
 bool IsAppBooted(const QFileInfo& app) {

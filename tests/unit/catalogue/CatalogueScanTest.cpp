@@ -208,6 +208,22 @@ TEST_F(CatalogueScan, RunningTestUsesTheThirdFolderAboveTheExecutable) {
     EXPECT_EQ(processes.walks, 0) << "no walk for a missing bundle";
 }
 
+TEST_F(CatalogueScan, BundleReachedThroughALinkMatchesTheResolvedExecutable) {
+    const QFileInfo bundle = bundles.addIllustrator("Adobe Illustrator 2024", "28.0.0");
+    QTemporaryDir links;
+    const QString link = links.path() + "/Applications";
+    ASSERT_TRUE(QFile::link(bundles.path(), link));
+    FakeApplicationsFolder linked(link);
+    ApplicationsFolder::ScopedOverride useLinked(&linked);
+    processes.running = {{5, bundle.canonicalFilePath() + "/Contents/MacOS/Adobe Illustrator"}};
+    IllustratorApp::getAppALL();
+    ASSERT_EQ(IllustratorApp::AppClassALL.size(), 1);
+    EXPECT_TRUE(
+        IllustratorApp::AppClassALL.first()->appPackege.absoluteFilePath().startsWith(link));
+    EXPECT_TRUE(IllustratorApp::AppClassALL.first()->isbooted);
+    EXPECT_TRUE(IllustratorApp::IsAppBooted(IllustratorApp::AppClassALL.first()->appPackege));
+}
+
 TEST_F(CatalogueScan, NewestAndOldestReleaseVersion) {
     struct Row {
         QStringList versions;
