@@ -5,6 +5,18 @@
 
 #include "mock/TestEnvironment.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The web engine (Chromium inside Qt WebEngine, not built with the
+// sanitizer) frees some of its own objects through a base type of another
+// size when a page is torn down; AddressSanitizer sees that through its
+// operator delete. That check is left to the engine's makers; every other
+// check stays on, and ASAN_OPTIONS still overrides this.
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     TestEnvironment::isolateHome();
