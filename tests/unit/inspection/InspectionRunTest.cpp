@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "InspectionFixtures.h"
+#include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
 #include "inspection/LineReader.h"
 
@@ -356,6 +357,31 @@ TEST_F(GetInfoMinimumReads, FileVanishingMidwayFailsWithItsName) {
             EXPECT_TRUE(QString::fromStdString(error.what()).contains(QString::fromLatin1(c.name)))
                 << error.what();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Lines are read in pieces; a comment line or a CR LF pair cut by a piece
+// boundary reads the same as anywhere else.
+TEST_F(GetInfoMinimumReads, LinesCutByPieceBoundaries) {
+    const qsizetype piece = FileChunks::kPieceSize;
+    const QByteArray comment = "%%Creator: Adobe Illustrator(R) 24.0\r\n";
+    for (const qsizetype at :
+         {piece - 20, piece - 2, piece - 1, piece, piece + 1, 2 * piece - 37}) {
+        QByteArray bytes(at, ' ');
+        for (qsizetype i = 63; i < at; i += 64)
+            bytes[i] = '\n';
+        if (at > 0)
+            bytes[at - 1] = '\r';
+        bytes += comment + kAi8;
+        const FileClassPtr record =
+            FileInfo::GetInfoMinimum(folder.write(QStringLiteral("cut.ai"), bytes), false);
+        EXPECT_EQ(record->Creator1, QStringLiteral("Adobe Illustrator(R) 24.0")) << at;
+        EXPECT_EQ(record->AI8_CreatorVersion, QStringLiteral("25.3.1")) << at;
+        EXPECT_FALSE(record->hasCreator2) << at;
     }
 }
 
