@@ -438,14 +438,15 @@ void InfoWindow::SetView(bool refreshOnly) {
     applyAnchors();
 
     // 1. Reset.
-    const QColor defaultText = palette().color(QPalette::WindowText);
+    // The standard text colour is the window's own, so that it follows the
+    // light or dark appearance.
     auto setTextColor = [](QLabel* label, const QColor& color) {
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, color);
         label->setPalette(p);
     };
-    setTextColor(m_LabelCreated, defaultText);
-    setTextColor(m_LabelSaved, defaultText);
+    m_LabelCreated->setPalette(QPalette());
+    m_LabelSaved->setPalette(QPalette());
     m_LabelCreated->setFont(sizedFont(QApplication::font(), 17));
     m_LabelSaved->setFont(sizedFont(QApplication::font(), 14));
     m_IgnoreButton->hide();
