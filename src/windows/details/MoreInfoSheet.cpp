@@ -361,7 +361,8 @@ void MoreInfoSheet::DisplayInfo(const FileClassPtr& f) {
             if (f->Determine_Saved.isEmpty()) {
                 saved->setText(LocalizedMI::kLabel_Refer_to_the_List());
                 giveHintLook(saved);
-                if (f->Kind == QLatin1String("EPS") && Preferences::pIsNotDetectEPSCompatibleVer)
+                if (f->Kind.compare(QStringLiteral("EPS"), Qt::CaseInsensitive) == 0 &&
+                    Preferences::pIsNotDetectEPSCompatibleVer)
                     saved->setText(Localized::Turn_off_EPS_compatible_version_detection());
             } else {
                 saved->setText(versionText(*f, f->Determine_Saved));

@@ -158,6 +158,24 @@ TEST_F(SheetTest, JapaneseMovesSixControlsAndNothingElse) {
     }
 }
 
+TEST_F(SheetTest, TheLanguageSwitchIgnoresLetterCaseOnly) {
+    // Test tables beside this file: "jA" and "jap" as the switch, all texts English.
+    const struct {
+        QLocale::Language language;
+        bool japanese;
+    } cases[] = {{QLocale::Interlingua, true}, {QLocale::Kalaallisut, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Texts::installTranslator(QLocale(c.language)));
+        MoreInfoSheet sheet;
+        for (const Frame& frame : kFrames)
+            EXPECT_EQ(control(sheet, frame.name)->geometry(),
+                      c.japanese ? frame.japanese : frame.english)
+                << frame.name;
+        EXPECT_EQ(Probe::ignoreButton(sheet)->text(), QStringLiteral("Detect without Time Limit"));
+        Texts::removeTranslator();
+    }
+}
+
 TEST_F(SheetTest, OpeningFollowsTheSettings) {
     {
         MoreInfoSheet sheet;

@@ -181,6 +181,14 @@ TEST_F(PreferencesWindowTest, JapaneseMovesOnlyTheSlider) {
         << "the Japanese title";
 }
 
+TEST_F(PreferencesWindowTest, TheLanguageSwitchIgnoresLetterCase) {
+    // A test table beside this file: "JA" as the switch, all texts English.
+    ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Luxembourgish)));
+    PreferencesWindow window;
+    EXPECT_EQ(window.Slider1()->geometry(), QRect(160, 200, 296, 26));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tavi Ai - Preferences"));
+}
+
 TEST_F(PreferencesWindowTest, IsCentredOnTheMainScreen) {
     PreferencesWindow window;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
