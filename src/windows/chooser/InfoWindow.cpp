@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 
 #include <exception>
+#include <stdexcept>
 
 #include "catalogue/IllustratorApp.h"
 #include "catalogue/PhotoshopApp.h"
@@ -434,6 +435,8 @@ template <class Handler> void InfoWindow::guarded(Handler handler) {
 // ---------------------------------------------------------------- view
 
 void InfoWindow::SetView(bool refreshOnly) {
+    if (!theFileClass)
+        throw std::logic_error("the chooser window has no document record");
     const FileClass& fc = *theFileClass;
     applyAnchors();
 
@@ -566,8 +569,11 @@ void InfoWindow::ShowOption(bool show, bool smooth) {
                                             m_CheckBox1,    m_CheckBox2,  m_CheckBox3};
     setBottomAnchor(controls, false);
     const int change = show ? 114 : -114;
+    // Raising the minimum may already stretch the window: aim at the height
+    // it had before.
+    const int target = height() + change;
     setMinimumHeight(minimumHeight() + change);
-    setWindowHeight(height() + change);
+    setWindowHeight(target);
     setBottomAnchor({m_Listbox1, m_QuitButton, m_ProgressWheel1, m_CancelButton, m_OpenButton,
                      m_CheckBox1, m_CheckBox2, m_CheckBox3},
                     true);
@@ -865,6 +871,8 @@ QPoint InfoWindow::bubbleAnchor() const {
 }
 
 void InfoWindow::runAttachedWindow() {
+    if (!theFileClass)
+        throw std::logic_error("the chooser window has no document record");
     const FileClass& fc = *theFileClass;
     const QString& v = fc.Determine_Created;
 

@@ -85,6 +85,31 @@ TEST_F(ViewTest, CheckBoxesFollowTheSettingsOnTheFirstFillOnly) {
     EXPECT_TRUE(w.CheckBox1()->isChecked());
 }
 
+TEST_F(ViewTest, FillingWithoutARecordFailsInsteadOfCrashing) {
+    InfoWindow w;
+    EXPECT_THROW(w.SetView(false), std::logic_error);
+}
+
+TEST_F(ViewTest, ShowOptionAddsAndRemovesTheOptionArea) {
+    InfoWindow& w = open(document(QStringLiteral("a.ai"), QStringLiteral("25.2.0")));
+    const int height = w.height();
+    const int separator = w.Separator1()->y();
+    w.ShowOption(true, true);
+    EXPECT_EQ(w.height(), height + 114);
+    EXPECT_EQ(w.minimumHeight(), height + 114);
+    EXPECT_EQ(w.Separator1()->y(), separator);
+    EXPECT_FALSE(w.isAnchoredToBottom(w.Separator1()));
+    EXPECT_TRUE(w.isAnchoredToBottom(w.CheckBox1()));
+    w.ShowOption(false, false);
+    EXPECT_EQ(w.height(), height);
+}
+
+TEST_F(ViewTest, DelayAsRunsTheScriptDelay) {
+    InfoWindow w;
+    w.DelayAS(0.54);
+    EXPECT_EQ(shell.commands, QStringList{QStringLiteral("osascript -e 'delay 0.5'")});
+}
+
 struct BadgeCase {
     const char* created;
     qint64 mode;
