@@ -21,10 +21,18 @@ const char* const kKindProperty = "taviMenuKind";
 const char* const kAutoEnabledProperty = "taviAutoEnabled";
 
 // The editing commands go to the focused control when it has the slot.
+// The focus may sit in a child that the owning control made (a web view's
+// render widget, say): the first widget up to the window that answers the
+// command takes it.
 void sendToFocus(const char* slot) {
-    if (QWidget* focus = QApplication::focusWidget()) {
-        if (focus->metaObject()->indexOfMethod(QByteArray(slot) + "()") >= 0)
-            QMetaObject::invokeMethod(focus, slot);
+    const QByteArray signature = QByteArray(slot) + "()";
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (widget->metaObject()->indexOfMethod(signature) >= 0) {
+            QMetaObject::invokeMethod(widget, slot);
+            return;
+        }
+        if (widget->isWindow())
+            return;
     }
 }
 

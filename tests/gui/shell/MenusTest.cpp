@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QVBoxLayout>
 
 #include "gui/shell/ShellFixture.h"
 #include "shell/FileTypeGroup1.h"
@@ -214,4 +215,33 @@ TEST(DocumentTypes, ThreeTypesDeclaredInOrder) {
     EXPECT_EQ(eps.uti, QStringLiteral("com.adobe.encapsulated-postscript"));
 }
 
+
+// A control whose focus sits in an inner child (as a web view's does) still
+// receives the Edit commands.
+class CopyTarget : public QWidget {
+    Q_OBJECT
+public:
+    int copies = 0;
+public Q_SLOTS:
+    void copy() { ++copies; }
+};
+
+TEST_F(ShellTest, EditCommandsReachTheControlAboveTheFocusedChild) {
+    QWidget window;
+    auto* target = new CopyTarget;
+    auto* inner = new QWidget(target);
+    inner->setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(target);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    inner->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), inner);
+
+    TheMainMenuBar().item(QStringLiteral("EditCopy"))->trigger();
+    EXPECT_EQ(target->copies, 1);
+}
+
 } // namespace
+
+#include "MenusTest.moc"
