@@ -1,4 +1,5 @@
 #include "windows/details/MoreInfoSheet.h"
+#include "windows/preferences/TimeLimitControls.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -265,19 +266,7 @@ void MoreInfoSheet::Event_Opening() {
 }
 
 void MoreInfoSheet::setSlider(qint64 n) {
-    QSlider* slider = Slider1();
-    if (n >= slider->minimum() && n <= slider->maximum()) {
-        slider->setValue(static_cast<int>(n));
-    } else {
-        // The slider cannot show a hand-edited limit outside 1 to 10; the
-        // caption names it as stored, and it stays stored until the user
-        // moves the slider.
-        const QSignalBlocker block(slider);
-        slider->setValue(
-            static_cast<int>(std::clamp<qint64>(n, slider->minimum(), slider->maximum())));
-    }
-    CheckBoxTimeLimit()->setText(Localized::kLabel_TimeLimit() + QString::number(n) +
-                                 QLatin1Char(' ') + Localized::kSeconds());
+    TimeLimitControls::setSlider(Slider1(), CheckBoxTimeLimit(), n);
 }
 
 void MoreInfoSheet::setSheetWidth(qint64 width) {

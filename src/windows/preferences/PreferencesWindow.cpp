@@ -1,4 +1,5 @@
 #include "windows/preferences/PreferencesWindow.h"
+#include "windows/preferences/TimeLimitControls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -154,19 +155,7 @@ void PreferencesWindow::Show() {
 }
 
 void PreferencesWindow::setSlider(qint64 n) {
-    QSlider* slider = Slider1();
-    if (n >= slider->minimum() && n <= slider->maximum()) {
-        slider->setValue(static_cast<int>(n));
-    } else {
-        // The slider cannot show a hand-edited limit outside its range; the
-        // caption names it as stored, and it stays stored until the user
-        // moves the slider.
-        const QSignalBlocker block(slider);
-        slider->setValue(
-            static_cast<int>(std::clamp<qint64>(n, slider->minimum(), slider->maximum())));
-    }
-    CheckBoxTimeLimit()->setText(Localized::kLabel_TimeLimit() + QString::number(n) +
-                                 QLatin1Char(' ') + Localized::kSeconds());
+    TimeLimitControls::setSlider(Slider1(), CheckBoxTimeLimit(), n);
 }
 
 void PreferencesWindow::ConditionsRadioButton_ValueChanged(int index) {
