@@ -3,11 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
-#include <QLayout>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "platform/AppHost.h"
@@ -19,6 +18,7 @@ namespace {
 
 const char* const kKindProperty = "taviMenuKind";
 const char* const kAutoEnabledProperty = "taviAutoEnabled";
+const char* const kWindowBarName = "MainMenuBar";
 
 // The editing commands go to the focused control when it has the slot.
 // The focus may sit in a child that the owning control made (a web view's
@@ -235,13 +235,42 @@ QMenuBar* MainMenuBar::createMenuBar(QWidget* parent) const {
     return bar;
 }
 
-void MainMenuBar::installOn(QWidget* window) const {
-    if (auto* main = qobject_cast<QMainWindow*>(window)) {
-        main->setMenuBar(createMenuBar(main));
-        return;
+bool MainMenuBar::barsOnWindows() {
+#ifdef Q_OS_MACOS
+    return false;
+#else
+    return true;
+#endif
+}
+
+QWidget* MainMenuBar::installOn(QWidget* window) const {
+    if (!barsOnWindows()) {
+        // One bar without a parent is the screen's bar for every window.
+        static QMenuBar* const screenBar = createMenuBar(nullptr);
+        Q_UNUSED(screenBar);
+        return window;
     }
-    if (window->layout())
-        window->layout()->setMenuBar(createMenuBar(window));
+    QMenuBar* bar = createMenuBar(window);
+    bar->setObjectName(QLatin1String(kWindowBarName));
+    // Kept in the window even where the desktop offers a bar of its own, so
+    // that the window's height is the same everywhere.
+    bar->setNativeMenuBar(false);
+    bar->setFixedHeight(bar->sizeHint().height());
+
+    auto* content = new QWidget(window);
+    content->setObjectName(QStringLiteral("ContentArea"));
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(bar);
+    layout->addWidget(content);
+    return content;
+}
+
+int MainMenuBar::barHeight(const QWidget* window) {
+    const auto* bar =
+        window->findChild<QMenuBar*>(QLatin1String(kWindowBarName), Qt::FindDirectChildrenOnly);
+    return bar ? bar->maximumHeight() : 0;
 }
 
 MainMenuBar& TheMainMenuBar() {

@@ -7,6 +7,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "shell/MainMenuBar.h"
 #include "support/widgets/WindowEx.h"
 #include "texts/LocalizedMenu.h"
 #include "windows/changelog/ChangeLogViewer.h"
@@ -37,8 +38,10 @@ void ChangeLogWindow::Layout() {
     setWindowTitle(LocalizedMenu::Change_Log());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    resize(kWidth, kHeight);
-    setMinimumSize(64, 64);
+    m_content = TheMainMenuBar().installOn(this);
+    const int bar = MainMenuBar::barHeight(this);
+    resize(kWidth, kHeight + bar);
+    setMinimumSize(64, 64 + bar);
     setMaximumSize(32000, 32000);
 }
 
@@ -47,10 +50,10 @@ void ChangeLogWindow::CreateControls() {
 }
 
 void ChangeLogWindow::_CreateControls0() {
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* viewer = new ChangeLogViewer(this);
+    auto* viewer = new ChangeLogViewer(m_content);
     viewer->setObjectName(kViewerName);
     viewer->setGeometry(0, 0, kWidth, kHeight);
     viewer->setFocusPolicy(Qt::StrongFocus);

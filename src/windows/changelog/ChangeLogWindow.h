@@ -11,6 +11,7 @@ class QWebEngineView;
 class ChangeLogWindow : public QWidget {
     Q_OBJECT
 public:
+    // The content area's size; a menu bar in the window adds its height.
     static constexpr int kWidth = 600;
     static constexpr int kHeight = 400;
 
@@ -47,6 +48,8 @@ private:
     void _CreateControls0();
     void Event_Opening();
 
+    // The viewer's parent: the window below its menu bar, where it has one.
+    QWidget* m_content = nullptr;
     bool m_closed = false; // closed and waiting for its deletion
 };
 

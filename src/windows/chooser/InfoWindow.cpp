@@ -27,6 +27,7 @@
 #include "platform/Scripts.h"
 #include "platform/Shell.h"
 #include "settings/Preferences.h"
+#include "shell/MainMenuBar.h"
 #include "support/GetIconImage.h"
 #include "support/Globals.h"
 #include "support/MyGlobal.h"
@@ -136,10 +137,12 @@ void InfoWindow::Layout() {
     // A movable modal window: a title bar, no close, minimise or zoom button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setSizeGripEnabled(false);
-    resize(kWidth, kHeight);
-    setMinimumSize(kWidth, kHeight);
+    m_content = TheMainMenuBar().installOn(this);
+    m_barHeight = MainMenuBar::barHeight(this);
+    resize(kWidth, kHeight + m_barHeight);
+    setMinimumSize(kWidth, kHeight + m_barHeight);
     setMaximumSize(kWidth, kMaximumHeight);
-    m_layoutSize = QSize(kWidth, kHeight);
+    m_layoutSize = size();
 }
 
 void InfoWindow::place(QWidget* control, int left, int top, int width, int height, bool anchorLeft,
@@ -151,7 +154,7 @@ void InfoWindow::place(QWidget* control, int left, int top, int width, int heigh
 void InfoWindow::CreateControls() {
     m_buttonFont = QApplication::font();
 
-    m_Listbox1 = new myListBox(this);
+    m_Listbox1 = new myListBox(m_content);
     m_Listbox1->setObjectName(QStringLiteral("Listbox1"));
     m_Listbox1->setColumnCount(3);
     m_Listbox1->setColumnWidths(QStringLiteral("*,70,100"));
@@ -171,7 +174,7 @@ void InfoWindow::CreateControls() {
             [this] { guarded([this] { Listbox1_DoublePressed(); }); });
 
     auto button = [this](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
+        auto* b = new QPushButton(caption, m_content);
         b->setObjectName(name);
         b->setAutoDefault(false);
         return b;
@@ -189,7 +192,7 @@ void InfoWindow::CreateControls() {
             [this] { guarded([this] { CancelButton_Pressed(); }); });
 
     auto canvas = [this](const QString& name) {
-        auto* c = new QLabel(this);
+        auto* c = new QLabel(m_content);
         c->setObjectName(name);
         c->setAttribute(Qt::WA_TranslucentBackground);
         c->setFocusPolicy(Qt::NoFocus);
@@ -202,7 +205,7 @@ void InfoWindow::CreateControls() {
     place(m_Canvas2, 14, 32, 32, 32, true, true, false, false);
 
     auto label = [this](const QString& name, const QString& text, Qt::Alignment alignment) {
-        auto* l = new QLabel(text, this);
+        auto* l = new QLabel(text, m_content);
         l->setObjectName(name);
         l->setAlignment(alignment | Qt::AlignVCenter);
         l->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -217,7 +220,7 @@ void InfoWindow::CreateControls() {
     m_LabelCreated->setFont(sizedFont(QApplication::font(), 17));
     place(m_LabelCreated, 145, 38, 312, 20, true, true, true, false);
 
-    m_Separator2 = new QFrame(this);
+    m_Separator2 = new QFrame(m_content);
     m_Separator2->setObjectName(QStringLiteral("Separator2"));
     m_Separator2->setFrameShape(QFrame::HLine);
     m_Separator2->setFrameShadow(QFrame::Sunken);
@@ -238,21 +241,21 @@ void InfoWindow::CreateControls() {
     connect(m_QuitButton, &QPushButton::clicked, this,
             [this] { guarded([this] { QuitButton_Pressed(); }); });
 
-    m_ProgressWheel1 = new QProgressBar(this);
+    m_ProgressWheel1 = new QProgressBar(m_content);
     m_ProgressWheel1->setObjectName(QStringLiteral("ProgressWheel1"));
     m_ProgressWheel1->setRange(0, 0);
     m_ProgressWheel1->setTextVisible(false);
     m_ProgressWheel1->hide();
     place(m_ProgressWheel1, 161, 240, 16, 16, true, false, false, true);
 
-    m_Separator1 = new QFrame(this);
+    m_Separator1 = new QFrame(m_content);
     m_Separator1->setObjectName(QStringLiteral("Separator1"));
     m_Separator1->setFrameShape(QFrame::HLine);
     m_Separator1->setFrameShadow(QFrame::Sunken);
     place(m_Separator1, 20, 278, 420, 4, true, false, true, true);
 
     auto checkBox = [this](const QString& name, const QString& caption) {
-        auto* c = new QCheckBox(caption, this);
+        auto* c = new QCheckBox(caption, m_content);
         c->setObjectName(name);
         return c;
     };
@@ -540,8 +543,8 @@ void InfoWindow::SetView(bool refreshOnly) {
     int minimum = h + 360;
     if (n > 4)
         minimum = (h + 360) + h * (n - 3) + 7;
-    setMinimumHeight(minimum);
-    setWindowHeight(minimum);
+    setMinimumHeight(minimum + m_barHeight);
+    setWindowHeight(minimum + m_barHeight);
 
     // 12. Bubble.
     removeAttachedWindow();
@@ -557,8 +560,8 @@ void InfoWindow::SetPhotoshopMode() {
                                             m_CancelButton, m_OpenButton, m_Separator1,
                                             m_CheckBox1,    m_CheckBox2,  m_CheckBox3};
     setBottomAnchor(controls, false);
-    setMinimumHeight(m_Separator1->y());
-    setWindowHeight(m_Separator1->y());
+    setMinimumHeight(m_Separator1->y() + m_barHeight);
+    setWindowHeight(m_Separator1->y() + m_barHeight);
     setBottomAnchor(controls, true);
 }
 
@@ -867,7 +870,7 @@ bool InfoWindow::ShowAlertIMixed() {
 QPoint InfoWindow::bubbleAnchor() const {
     // The middle of the document icon's top edge: 13 points below the top of
     // the content area.
-    return QPoint(m_Canvas1->x() + m_Canvas1->width() / 2, 13);
+    return QPoint(m_Canvas1->x() + m_Canvas1->width() / 2, 13 + m_barHeight);
 }
 
 void InfoWindow::runAttachedWindow() {

@@ -168,6 +168,9 @@ private:
     QLabel* m_LabelSaved = nullptr;
     QPushButton* m_IgnoreButton = nullptr;
 
+    // The controls' parent: the window below its menu bar, where it has one.
+    QWidget* m_content = nullptr;
+    int m_barHeight = 0;
     std::vector<Anchor> m_anchors;
     QSize m_layoutSize;
     QString m_alertIconKind;

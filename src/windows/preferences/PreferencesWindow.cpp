@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "settings/Preferences.h"
+#include "shell/MainMenuBar.h"
 #include "texts/Localized.h"
 
 namespace {
@@ -43,15 +44,19 @@ void PreferencesWindow::Layout() {
     setWindowTitle(Localized::kTaviAiPreferences());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(kWidth, kHeight);
+    m_content = TheMainMenuBar().installOn(this);
+    const int height = kHeight + MainMenuBar::barHeight(this);
+    setFixedSize(kWidth, height);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(kWidth / 2, kHeight / 2));
+        // The window's own area centred: its frame may already be known.
+        QRect frame(0, 0, kWidth, height);
+        frame.moveCenter(screen->availableGeometry().center());
+        setGeometry(frame);
     }
 }
 
 void PreferencesWindow::CreateControls() {
-    auto* label = new QLabel(this);
+    auto* label = new QLabel(m_content);
     label->setObjectName(QStringLiteral("Label1"));
     label->setText(Localized::kLabe_Prefs0());
     label->setGeometry(26, 20, 568, 20);
@@ -68,7 +73,7 @@ void PreferencesWindow::CreateControls() {
     const QRect frames[3] = {QRect(40, 52, 568, 19), QRect(40, 81, 548, 19),
                              QRect(40, 110, 548, 19)};
     for (int index = 0; index < 3; ++index) {
-        auto* radio = new QRadioButton(this);
+        auto* radio = new QRadioButton(m_content);
         radio->setObjectName(radioObjectName(index));
         m_conditions->addButton(radio, index);
         radio->setText(captions[index]);
@@ -81,13 +86,13 @@ void PreferencesWindow::CreateControls() {
             ConditionsRadioButton_ValueChanged(id);
     });
 
-    auto* separator = new QFrame(this);
+    auto* separator = new QFrame(m_content);
     separator->setObjectName(QStringLiteral("Separator1"));
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
     separator->setGeometry(26, 151, 562, 4);
 
-    auto* timeLimit = new QCheckBox(this);
+    auto* timeLimit = new QCheckBox(m_content);
     timeLimit->setObjectName(QStringLiteral("CheckBoxTimeLimit"));
     timeLimit->setText(Localized::kLabel_TimeLimit());
     timeLimit->setGeometry(26, 200, 216, 20);
@@ -95,7 +100,7 @@ void PreferencesWindow::CreateControls() {
     connect(timeLimit, &QCheckBox::toggled, this,
             &PreferencesWindow::CheckBoxTimeLimit_ValueChanged);
 
-    auto* slider = new QSlider(Qt::Horizontal, this);
+    auto* slider = new QSlider(Qt::Horizontal, m_content);
     slider->setObjectName(QStringLiteral("Slider1"));
     slider->setGeometry(250, 200, 336, 26);
     slider->setRange(1, 10);
@@ -107,7 +112,7 @@ void PreferencesWindow::CreateControls() {
     slider->setValue(3);
     connect(slider, &QSlider::valueChanged, this, &PreferencesWindow::Slider1_ValueChanged);
 
-    auto* eps = new QCheckBox(this);
+    auto* eps = new QCheckBox(m_content);
     eps->setObjectName(QStringLiteral("CheckBoxNotEPSCompatible"));
     eps->setText(Localized::kLabel_NotDetectCompatibleVerEPS());
     eps->setGeometry(26, 167, 509, 20);

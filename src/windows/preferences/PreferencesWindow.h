@@ -17,6 +17,7 @@ class PreferencesWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 608;
+    // The content area's size; a menu bar in the window adds its height.
     static constexpr int kHeight = 254;
 
     // Builds the window and its controls, sets them from the settings values
@@ -53,6 +54,8 @@ private:
     void Slider1_ValueChanged();
     void CheckBoxNotEPSCompatible_ValueChanged();
 
+    // The controls' parent: the window below its menu bar, where it has one.
+    QWidget* m_content = nullptr;
     QButtonGroup* m_conditions = nullptr;
     bool m_closed = false; // closed and waiting for its deletion
 };

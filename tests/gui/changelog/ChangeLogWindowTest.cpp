@@ -15,6 +15,7 @@
 
 #include "mock/QtPrinters.h"
 
+#include "shell/MainMenuBar.h"
 #include "texts/Texts.h"
 #include "windows/changelog/ChangeLogWindow.h"
 
@@ -69,10 +70,13 @@ protected:
         ChangeLogWindow::setSiteForTesting(site.root());
     }
     void TearDown() override {
+        // Collected first: deleting a window also deletes the pop-ups it owns.
+        QList<ChangeLogWindow*> windows;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<ChangeLogWindow*>(widget))
-                delete widget;
+            if (auto* window = qobject_cast<ChangeLogWindow*>(widget))
+                windows.append(window);
         }
+        qDeleteAll(windows);
         ChangeLogWindow::setSiteForTesting(QUrl());
         Texts::removeTranslator();
     }
@@ -149,16 +153,19 @@ TEST_F(ChangeLogWindowTest, ThereIsAtMostOneAndANewOneAsksWithANewUuid) {
 
 TEST_F(ChangeLogWindowTest, FrameAndViewerFillingTheWindow) {
     ChangeLogWindow* window = TheChangeLogWindow();
-    EXPECT_EQ(window->size(), QSize(600, 400));
-    EXPECT_EQ(window->minimumSize(), QSize(64, 64));
+    // The sizes are those of the area below the window's menu bar.
+    const QSize bar(0, MainMenuBar::barHeight(window));
+    EXPECT_EQ(window->size(), QSize(600, 400) + bar);
+    EXPECT_EQ(window->minimumSize(), QSize(64, 64) + bar);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Change Log"));
     EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     QWebEngineView* viewer = window->HTMLViewer1();
-    EXPECT_EQ(viewer->geometry(), window->rect());
+    EXPECT_EQ(viewer->geometry(), QRect(0, 0, 600, 400));
+    EXPECT_EQ(viewer->mapTo(window, QPoint(0, 0)), QPoint(0, bar.height()));
     for (const QSize size : {QSize(64, 64), QSize(900, 700)}) {
-        window->resize(size);
+        window->resize(size + bar);
         QTRY_COMPARE(viewer->geometry(), QRect(QPoint(0, 0), size));
     }
     EXPECT_TRUE(viewer->focusPolicy() & Qt::TabFocus);

@@ -22,6 +22,7 @@
 #include "mock/Fakes.h"
 #include "mock/QtPrinters.h"
 #include "settings/Preferences.h"
+#include "shell/MainMenuBar.h"
 #include "texts/Texts.h"
 #include "windows/chooser/InfoWindow.h"
 #include "windows/chooser/myListBox.h"
@@ -54,6 +55,13 @@ protected:
     }
 
     QString root() const { return m_dir.path(); }
+
+    // The heights of the area that holds the controls: the window's less
+    // its menu bar.
+    static int contentHeight(const QWidget& w) { return w.height() - MainMenuBar::barHeight(&w); }
+    static int contentMinimumHeight(const QWidget& w) {
+        return w.minimumHeight() - MainMenuBar::barHeight(&w);
+    }
 
     // A bundle folder with its executable, as an installed version has.
     QFileInfo makeBundle(const QString& folder, const QString& bundleName, const QString& exe) {

@@ -138,7 +138,7 @@ TEST_P(LookVariants, SeveralVersionsPhotoshopAndTimeOut) {
     {
         InfoWindow& w = shown(photoshopDocument(QStringLiteral("Photo.psd")));
         keep(picture(w), QStringLiteral("photoshop-%1").arg(QLatin1String(look.name)));
-        EXPECT_EQ(w.height(), w.Separator1()->y());
+        EXPECT_EQ(contentHeight(w), w.Separator1()->y());
     }
     {
         FileClassPtr fc =
@@ -184,7 +184,8 @@ TEST_F(LookTest, EveryBubble) {
             ASSERT_TRUE(w.m) << c.name;
             // The bubble's arrow points at the middle of the icon's top edge.
             const QPoint tip = w.m->mapToGlobal(QPoint(w.m->width() / 2, w.m->height()));
-            const QPoint anchor = w.mapToGlobal(QPoint(w.Canvas1()->x() + 23, 13));
+            const QPoint anchor =
+                w.Canvas1()->parentWidget()->mapToGlobal(QPoint(w.Canvas1()->x() + 23, 13));
             EXPECT_LE((tip - anchor).manhattanLength(), 2) << c.name;
             keep(picture(w),
                  QStringLiteral("%1-%2").arg(QLatin1String(c.name), japanese ? "ja" : "en"));

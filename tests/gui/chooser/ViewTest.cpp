@@ -40,7 +40,7 @@ TEST_F(ViewTest, RightAfterCreation) {
 TEST_F(ViewTest, GrowingTheWindowMovesTheBottomControls) {
     InfoWindow w;
     w.show();
-    w.resize(460, 500);
+    w.resize(460, 500 + MainMenuBar::barHeight(&w));
     QApplication::processEvents();
     EXPECT_EQ(w.Listbox1()->geometry(), QRect(20, 94, 420, 231));
     EXPECT_EQ(w.OpenButton()->geometry(), QRect(300, 336, 140, 20));
@@ -238,11 +238,11 @@ TEST_P(Height, FollowsTheNumberOfRows) {
         addIllustrator(QStringLiteral("Adobe Illustrator %1").arg(i),
                        QStringLiteral("%1.0.0").arg(20 + i));
     InfoWindow& w = open(document(QStringLiteral("a.ai"), QStringLiteral("25.2.0")));
-    EXPECT_EQ(w.minimumHeight(), height);
-    EXPECT_EQ(w.height(), height);
+    EXPECT_EQ(contentMinimumHeight(w), height);
+    EXPECT_EQ(contentHeight(w), height);
     // The list box stretches with the window; the buttons keep their
     // distance to the bottom edge.
-    EXPECT_EQ(w.height() - w.OpenButton()->y(), 400 - 236);
+    EXPECT_EQ(contentHeight(w) - w.OpenButton()->y(), 400 - 236);
     EXPECT_EQ(w.Listbox1()->height(), 131 + height - 400);
 }
 
@@ -255,10 +255,10 @@ TEST_F(ViewTest, PhotoshopDocumentShortensTheWindow) {
     addPhotoshop(QStringLiteral("Adobe Photoshop 2024"), QStringLiteral("25.0.0"));
     InfoWindow& w = open(photoshopDocument(QStringLiteral("p.psd")));
     EXPECT_EQ(w.LabelCreated()->text(), QStringLiteral("Photoshop"));
-    EXPECT_EQ(w.height(), w.Separator1()->y());
-    EXPECT_EQ(w.minimumHeight(), w.Separator1()->y());
+    EXPECT_EQ(contentHeight(w), w.Separator1()->y());
+    EXPECT_EQ(contentMinimumHeight(w), w.Separator1()->y());
     EXPECT_TRUE(w.isAnchoredToBottom(w.CheckBox1()));
-    EXPECT_GE(w.CheckBox2()->y(), w.height()); // below the visible area
+    EXPECT_GE(w.CheckBox2()->y(), contentHeight(w)); // below the visible area
     // Taller again: the locked controls follow the bottom edge.
     w.show();
     QApplication::processEvents();

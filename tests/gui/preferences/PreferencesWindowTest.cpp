@@ -14,6 +14,7 @@
 #include "mock/QtPrinters.h"
 
 #include "settings/Preferences.h"
+#include "shell/MainMenuBar.h"
 #include "texts/Texts.h"
 #include "windows/preferences/PreferencesWindow.h"
 
@@ -24,10 +25,13 @@ protected:
     void SetUp() override { Preferences::ResetToDefaults(); }
     void TearDown() override {
         // No window outlives its test.
+        // Collected first: deleting a window also deletes the pop-ups it owns.
+        QList<PreferencesWindow*> windows;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<PreferencesWindow*>(widget))
-                delete widget;
+            if (auto* window = qobject_cast<PreferencesWindow*>(widget))
+                windows.append(window);
         }
+        qDeleteAll(windows);
         Texts::removeTranslator();
         Preferences::ResetToDefaults();
     }
@@ -41,7 +45,8 @@ struct Frame {
 TEST_F(PreferencesWindowTest, BuildsItsControlsWhereTheLayoutPutsThem) {
     PreferencesWindow window;
     EXPECT_TRUE(window.isVisible()) << "visible as part of its construction";
-    EXPECT_EQ(window.size(), QSize(608, 254));
+    EXPECT_EQ(window.size(), QSize(608, 254 + MainMenuBar::barHeight(&window)))
+        << "the content area keeps its size below the menu bar";
     EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "not resizable";
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tavi Ai - Preferences"));
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -176,7 +181,8 @@ TEST_F(PreferencesWindowTest, JapaneseMovesOnlyTheSlider) {
     PreferencesWindow window;
     EXPECT_EQ(window.Slider1()->geometry(), QRect(160, 200, 296, 26));
     EXPECT_EQ(window.CheckBoxTimeLimit()->geometry(), QRect(26, 200, 216, 20));
-    EXPECT_EQ(window.size(), QSize(608, 254));
+    EXPECT_EQ(window.size(), QSize(608, 254 + MainMenuBar::barHeight(&window)))
+        << "the content area keeps its size below the menu bar";
     EXPECT_NE(window.windowTitle(), QStringLiteral("Tavi Ai - Preferences"))
         << "the Japanese title";
 }
