@@ -6,8 +6,10 @@
 AttachedWindow::AttachedWindow(QWidget* parent, const QString& text, const QColor& color,
                                const QFont& font, int contentWidth, int contentHeight,
                                QPoint anchor, double distance)
+    // The bubble only informs: clicks pass through it to what lies below (it
+    // stands over the top of the window, where the menu bar can be).
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                          Qt::NoDropShadowWindowHint),
+                          Qt::NoDropShadowWindowHint | Qt::WindowTransparentForInput),
       m_text(text), m_color(color), m_font(font), m_contentWidth(contentWidth),
       m_contentHeight(contentHeight), m_anchor(anchor), m_distance(distance) {
     setAttribute(Qt::WA_TranslucentBackground);

@@ -358,6 +358,8 @@ TEST_F(ViewTest, BubbleFollowsTheWindowAndGoesWithIt) {
     w.show();
     QApplication::processEvents();
     ASSERT_TRUE(w.m->isVisible());
+    // It may cover the menu bar: clicks must reach what lies below it.
+    EXPECT_TRUE(w.m->windowFlags().testFlag(Qt::WindowTransparentForInput));
     const QPoint before = w.m->pos();
     w.move(w.pos() + QPoint(30, 40));
     QApplication::processEvents();
