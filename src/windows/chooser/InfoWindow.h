@@ -27,6 +27,8 @@ class myListBox;
 // The window is built completely in its constructor (window settings,
 // controls, opening). Its creator then sets theFileClass and showAlertIcon,
 // calls SetView(false) and shows it with ShowModal().
+class QAction;
+
 class InfoWindow : public QDialog {
     Q_OBJECT
 
@@ -118,6 +120,33 @@ public:
 
     void done(int result) override;
     void reject() override;
+
+    // The menus and items of the window's menu bar, by name.
+    QAction* HelpMenu() const;
+    QAction* HelpChangeLog() const;
+    QAction* WindowMenu() const;
+    QAction* WindowBringAlltoFront() const;
+    QAction* WindowSeparator1() const;
+    QAction* WindowZoom() const;
+    QAction* WindowMinimize() const;
+    QAction* EditMenu() const;
+    QAction* EditSelectAll() const;
+    QAction* EditSeparator2() const;
+    QAction* EditClear() const;
+    QAction* EditPaste() const;
+    QAction* EditCopy() const;
+    QAction* EditCut() const;
+    QAction* EditSeparator1() const;
+    QAction* EditRedo() const;
+    QAction* EditUndo() const;
+    QAction* FileMenu() const;
+    QAction* FileQuit() const;
+    QAction* FileSeparator1() const;
+    QAction* AppPreferences() const;
+    QAction* UntitledSeparator() const;
+    QAction* AppAbout() const;
+    QAction* UntitledSeparator0() const;
+    QAction* FileClose() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

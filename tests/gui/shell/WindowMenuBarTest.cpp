@@ -110,6 +110,20 @@ TEST_F(WindowMenuBarTest, EachWindowShowsTheBarAboveItsControls) {
     }
 }
 
+TEST_F(WindowMenuBarTest, ChooserReachesTheItemsOfItsBarByName) {
+    auto* window = new InfoWindow;
+    const auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const QList<QAction*> menus = bar->actions();
+    for (QAction* menu : {window->FileMenu(), window->EditMenu(), window->WindowMenu(),
+                          window->HelpMenu()})
+        EXPECT_TRUE(menus.contains(menu));
+    EXPECT_EQ(window->FileQuit()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    EXPECT_EQ(window->AppPreferences()->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+    EXPECT_TRUE(window->UntitledSeparator0()->isSeparator());
+    EXPECT_EQ(window->HelpChangeLog()->text(), QStringLiteral("Change Log"));
+}
+
 TEST_F(WindowMenuBarTest, ShortcutsWorkFromTheWindows) {
     if (!MainMenuBar::barsOnWindows())
         GTEST_SKIP() << "the menu bar is the screen's";
