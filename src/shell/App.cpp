@@ -39,20 +39,6 @@ bool isJapanese(const QString& lang) {
     return equalsIgnoringCase(lang, QStringLiteral("ja"));
 }
 
-// The program's own warnings: a caution alert whose only button is OK,
-// shown application-modal after the program has come to the front.
-void showWarning(class App& app, const QString& message, const QString& explanation) {
-    MessageDialogSpec spec;
-    spec.icon = MessageDialogSpec::Caution;
-    spec.actionCaption = QStringLiteral("OK");
-    spec.cancelVisible = false;
-    spec.alternateVisible = false;
-    spec.message = message;
-    spec.explanation = explanation;
-    app.setFrontmost();
-    Alerts::instance().showDialog(spec);
-}
-
 // The number at the start of a version part; 0 when there is none.
 qint64 leadingNumber(const QString& text) {
     qint64 value = 0;
@@ -305,52 +291,47 @@ void App::ShowAlertQuit(const QString& message, const QString& explanation, QObj
 
 void App::ShowAlert2531() {
     if (isJapanese(Localized::klang()))
-        showWarning(*this,
-                    QStringLiteral("危険！") + CR +
-                        QStringLiteral("Illustrator CC 2021 v25.3.1 が") + CR +
-                        QStringLiteral("インストールされています"),
-                    QStringLiteral("v25.3.1 には深刻なバグがあります。") + CR +
-                        QStringLiteral("このバージョンを使わないでください。"));
+        Globals::ShowAlertModalOK(QStringLiteral("危険！") + CR +
+                                      QStringLiteral("Illustrator CC 2021 v25.3.1 が") + CR +
+                                      QStringLiteral("インストールされています"),
+                                  QStringLiteral("v25.3.1 には深刻なバグがあります。") + CR +
+                                      QStringLiteral("このバージョンを使わないでください。"));
     else
-        showWarning(*this,
-                    QStringLiteral("Danger!") + CR +
-                        QStringLiteral("Illustrator CC 2021 v25.3.1 is installed"),
-                    QStringLiteral("There is serious bugs in v25.3.1.") + CR +
-                        QStringLiteral("Please do not use this version."));
+        Globals::ShowAlertModalOK(QStringLiteral("Danger!") + CR +
+                                      QStringLiteral("Illustrator CC 2021 v25.3.1 is installed"),
+                                  QStringLiteral("There is serious bugs in v25.3.1.") + CR +
+                                      QStringLiteral("Please do not use this version."));
 }
 
 void App::ShowAlert2200() {
     if (isJapanese(Localized::klang()))
-        showWarning(*this,
-                    QStringLiteral("危険！") + CR +
-                        QStringLiteral("Illustrator CC 2018 v22.0.0 が") + CR +
-                        QStringLiteral("インストールされています"),
-                    QStringLiteral("v22.0.0 には深刻なバグがあります。") + CR +
-                        QStringLiteral("すぐにアップデートしてください。"));
+        Globals::ShowAlertModalOK(QStringLiteral("危険！") + CR +
+                                      QStringLiteral("Illustrator CC 2018 v22.0.0 が") + CR +
+                                      QStringLiteral("インストールされています"),
+                                  QStringLiteral("v22.0.0 には深刻なバグがあります。") + CR +
+                                      QStringLiteral("すぐにアップデートしてください。"));
     else
-        showWarning(*this,
-                    QStringLiteral("Danger!") + CR +
-                        QStringLiteral("Illustrator CC 2018 v22.0.0 is installed"),
-                    QStringLiteral("There is a serious bug in v22.0.0.") + CR +
-                        QStringLiteral("Please update it now."));
+        Globals::ShowAlertModalOK(QStringLiteral("Danger!") + CR +
+                                      QStringLiteral("Illustrator CC 2018 v22.0.0 is installed"),
+                                  QStringLiteral("There is a serious bug in v22.0.0.") + CR +
+                                      QStringLiteral("Please update it now."));
 }
 
 void App::ShowAlert2100(const QString& version) {
     if (isJapanese(Localized::klang()))
-        showWarning(*this,
-                    QStringLiteral("危険！") + CR + QStringLiteral("Illustrator CC 2017 v") +
-                        version + QStringLiteral(" が") + CR +
-                        QStringLiteral("インストールされています"),
-                    QStringLiteral("v") + version +
-                        QStringLiteral(" には特色名の文字化けを誘発する不具合があります。") + CR +
-                        QStringLiteral("すぐにアップデートしてください。"));
+        Globals::ShowAlertModalOK(
+            QStringLiteral("危険！") + CR + QStringLiteral("Illustrator CC 2017 v") + version +
+                QStringLiteral(" が") + CR + QStringLiteral("インストールされています"),
+            QStringLiteral("v") + version +
+                QStringLiteral(" には特色名の文字化けを誘発する不具合があります。") + CR +
+                QStringLiteral("すぐにアップデートしてください。"));
     else
-        showWarning(*this,
-                    QStringLiteral("Danger!") + CR + QStringLiteral("Illustrator CC 2017 v") +
-                        version + QStringLiteral(" is installed"),
-                    QStringLiteral("There is a problem which causes garbled characters of spot "
-                                   "color name in v") +
-                        version + QStringLiteral(". Please update it now."));
+        Globals::ShowAlertModalOK(
+            QStringLiteral("Danger!") + CR + QStringLiteral("Illustrator CC 2017 v") + version +
+                QStringLiteral(" is installed"),
+            QStringLiteral("There is a problem which causes garbled characters of spot "
+                           "color name in v") +
+                version + QStringLiteral(". Please update it now."));
 }
 
 // ---------------------------------------------------------------------------
