@@ -18,8 +18,10 @@
 #include "catalogue/IllustratorApp.h"
 #include "catalogue/PhotoshopApp.h"
 #include "catalogue/ShellPath.h"
+#include "catalogue/VersionText.h"
 #include "inspection/FileInfo.h"
 #include "inspection/ProblemVersions.h"
+#include "inspection/TextNumbers.h"
 #include "platform/Alerts.h"
 #include "platform/AppHost.h"
 #include "platform/Clock.h"
@@ -31,6 +33,7 @@
 #include "support/GetIconImage.h"
 #include "support/Globals.h"
 #include "support/MyGlobal.h"
+#include "support/StringEx.h"
 #include "support/widgets/QtPicture.h"
 #include "support/widgets/TextWidth.h"
 #include "support/widgets/WindowEx.h"
@@ -63,28 +66,10 @@ QFont smallSystemFont() {
     return sizedFont(QApplication::font(), 11);
 }
 
-// The number at the start of a version text up to its first ".", truncated;
-// 0 when it does not begin with a number.
+// The major of a version text: the number at the start of its part before
+// the first ".", truncated; 0 when it does not begin with a number.
 qint64 majorOf(const QString& version) {
-    const QByteArray bytes = version.toUtf8();
-    const qsizetype dot = bytes.indexOf('.');
-    const QByteArray part = dot < 0 ? bytes : bytes.left(dot);
-    qint64 value = 0;
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < part.size() && (part[i] == '-' || part[i] == '+')) {
-        negative = part[i] == '-';
-        ++i;
-    }
-    bool any = false;
-    for (; i < part.size() && part[i] >= '0' && part[i] <= '9'; ++i) {
-        any = true;
-        if (value < 1'000'000'000'000LL)
-            value = value * 10 + (part[i] - '0');
-    }
-    if (!any)
-        return 0;
-    return negative ? -value : value;
+    return TextNumbers::LeadingInteger(VersionText::majorPart(version));
 }
 
 // The version's first three dot fields, missing ones empty.
@@ -617,8 +602,8 @@ void InfoWindow::setListAppALLIllustrator(const QString& created) {
         m_Listbox1->setCellTagAt(row, 0, QVariant::fromValue(app));
 
         const QString folder = m_Listbox1->cellTextAt(row, 0);
-        if (folder.contains(QStringLiteral("Beta")) ||
-            folder.contains(QStringLiteral("Prerelease"))) {
+        if (StringEx::IsInStr(folder, QStringLiteral("Beta")) ||
+            StringEx::IsInStr(folder, QStringLiteral("Prerelease"))) {
             m_Listbox1->setCellTagAt(row, 1, false);
             continue;
         }

@@ -23,6 +23,7 @@
 #include "mock/QtPrinters.h"
 #include "settings/Preferences.h"
 #include "shell/MainMenuBar.h"
+#include "support/StringEx.h"
 #include "texts/Texts.h"
 #include "windows/chooser/InfoWindow.h"
 #include "windows/chooser/myListBox.h"
@@ -74,16 +75,16 @@ protected:
     }
 
     // Versions are entered in the order given (the catalogue's ascending
-    // order); folder names with "Beta" or "Prerelease" stand only in the
-    // list that includes them.
+    // order); folder names with "Beta" or "Prerelease", in any letter case,
+    // stand only in the list that includes them, as the catalogue scan does.
     IllustratorApp::AppClassPtr addIllustrator(const QString& folder, const QString& version) {
         auto app = std::make_shared<IllustratorApp::AppClass>();
         app->appPackege = makeBundle(folder, QStringLiteral("Adobe Illustrator.app"),
                                      QStringLiteral("Adobe Illustrator"));
         app->version = version;
         IllustratorApp::AppClassALLIncludeBeta.append(app);
-        if (!folder.contains(QStringLiteral("Beta")) &&
-            !folder.contains(QStringLiteral("Prerelease")))
+        if (!StringEx::IsInStr(folder, QStringLiteral("Beta")) &&
+            !StringEx::IsInStr(folder, QStringLiteral("Prerelease")))
             IllustratorApp::AppClassALL.append(app);
         return app;
     }
