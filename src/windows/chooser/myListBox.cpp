@@ -148,6 +148,9 @@ myListBox::myListBox(QWidget* parent) : QTableWidget(parent) {
     setIconSize(QSize(18, 18));
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setFocusPolicy(Qt::StrongFocus);
+    // Tab moves on to the window's next control, as in any list of rows; it
+    // does not walk the cells (which would change the selected row).
+    setTabKeyNavigation(false);
     setHasBorder(true);
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
