@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+#include <QResizeEvent>
 
 AttachedWindow::AttachedWindow(QWidget* parent, const QString& text, const QColor& color,
                                const QFont& font, int contentWidth, int contentHeight,
@@ -30,6 +32,7 @@ void AttachedWindow::setBorderWidth(int width) {
 
 void AttachedWindow::setCornerRadius(int radius) {
     m_cornerRadius = radius;
+    updateMask();
     update();
 }
 
@@ -40,6 +43,7 @@ void AttachedWindow::setDrawsRoundCornerBesideArrow(bool on) {
 
 void AttachedWindow::setArrowBaseWidth(int width) {
     m_arrowBaseWidth = width;
+    updateMask();
     update();
 }
 
@@ -61,6 +65,7 @@ void AttachedWindow::setAnchor(QPoint anchor) {
 void AttachedWindow::updateSize() {
     const int arrow = m_hasArrow ? m_arrowHeight : 0;
     setFixedSize(m_contentWidth + 2 * m_viewMargin, m_contentHeight + 2 * m_viewMargin + arrow);
+    updateMask();
     reposition();
 }
 
@@ -76,10 +81,7 @@ void AttachedWindow::reposition() {
     move(x, y);
 }
 
-void AttachedWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-
+QPainterPath AttachedWindow::outline() const {
     const int arrow = m_hasArrow ? m_arrowHeight : 0;
     const QRectF body(0, 0, width(), height() - arrow);
     const qreal radius = m_cornerRadius;
@@ -95,6 +97,25 @@ void AttachedWindow::paintEvent(QPaintEvent*) {
         tip.closeSubpath();
         path = path.united(tip);
     }
+    return path;
+}
+
+void AttachedWindow::updateMask() {
+    // Without a compositing manager the transparent corners and the sides
+    // of the arrow would show black: the window takes the bubble's shape.
+    setMask(QRegion(outline().toFillPolygon().toPolygon()));
+}
+
+void AttachedWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateMask();
+}
+
+void AttachedWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QPainterPath path = outline();
     painter.fillPath(path, m_color);
     if (m_borderWidth > 0) {
         painter.setPen(QPen(Qt::white, m_borderWidth));

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPainterPath>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -41,11 +42,16 @@ public:
     void setAnchor(QPoint anchor);
     void reposition();
 
+    // The bubble's shape: the rounded body and the arrow below it.
+    QPainterPath outline() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void updateSize();
+    void updateMask();
 
     QString m_text;
     QColor m_color;

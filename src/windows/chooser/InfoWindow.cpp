@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QWindow>
 
 #include <exception>
 #include <stdexcept>
@@ -37,6 +38,7 @@
 #include "support/widgets/QtPicture.h"
 #include "support/widgets/TextWidth.h"
 #include "support/widgets/WindowEx.h"
+#include "support/widgets/forNSColor.h"
 #include "texts/Localized.h"
 #include "texts/LocalizedMI.h"
 #include "texts/LocalizedMenu.h"
@@ -99,9 +101,6 @@ QString nativePathOf(const QFileInfo& file) {
 bool exists(const QFileInfo& file) {
     return !file.filePath().isEmpty() && QFileInfo::exists(file.absoluteFilePath());
 }
-
-const QColor kBubbleRed(178, 0, 2);
-const QColor kBubbleGrey(65, 65, 65);
 
 } // namespace
 
@@ -373,9 +372,37 @@ void InfoWindow::moveEvent(QMoveEvent* event) {
 
 void InfoWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (m) {
-        m->reposition();
+    // The show event comes before the window is mapped. A bubble mapped now
+    // would reach the window manager before its owner and be stacked below
+    // it: it appears when the window is on screen (see eventFilter).
+    if (QWindow* native = windowHandle(); native && !m_watchingExposure) {
+        native->installEventFilter(this);
+        m_watchingExposure = true;
+    }
+    showBubbleIfOnScreen();
+}
+
+bool InfoWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        showBubbleIfOnScreen();
+    return QDialog::eventFilter(watched, event);
+}
+
+bool InfoWindow::event(QEvent* event) {
+    // Brought to the front (a click, the window menu): the bubble comes
+    // along, above it.
+    if (event->type() == QEvent::WindowActivate && m && m->isVisible())
+        m->raise();
+    return QDialog::event(event);
+}
+
+void InfoWindow::showBubbleIfOnScreen() {
+    if (!m || !isVisible() || !windowHandle() || !windowHandle()->isExposed())
+        return;
+    m->reposition();
+    if (!m->isVisible()) {
         m->show();
+        m->raise();
     }
 }
 
@@ -864,25 +891,26 @@ void InfoWindow::runAttachedWindow() {
     const FileClass& fc = *theFileClass;
     const QString& v = fc.Determine_Created;
 
+    const QColor red = forNSColor::ColorToNSColor(QColor(178, 0, 2));
+    const QColor darkGrey = forNSColor::ColorToNSColor(QColor(65, 65, 65));
     struct Message {
         QColor color;
         QString en1, en2, ja1, ja2;
     };
     Message msg;
     if (sameText(v, QStringLiteral("22.0.0"))) {
-        msg = {kBubbleRed, QStringLiteral("This file is saved in CC 2018 (22.0.0)."),
+        msg = {red, QStringLiteral("This file is saved in CC 2018 (22.0.0)."),
                QStringLiteral("Please handle this carefully."),
                QStringLiteral("このファイルは CC 2018（22.0.0）で保存されています。"),
                QStringLiteral("慎重な取り扱いが必要です。")};
     } else if (sameText(v, QStringLiteral("25.3.1"))) {
-        msg = {kBubbleRed, QStringLiteral("This file is saved in 2021 (25.3.1)."),
+        msg = {red, QStringLiteral("This file is saved in 2021 (25.3.1)."),
                QStringLiteral("Please handle this carefully."),
                QStringLiteral("このファイルは 2021（25.3.1）で保存されています。"),
                QStringLiteral("慎重な取り扱いが必要です。")};
     } else if (sameText(v, QStringLiteral("21.0.0")) || sameText(v, QStringLiteral("21.0.1")) ||
                sameText(v, QStringLiteral("21.0.2"))) {
-        msg = {kBubbleRed,
-               QStringLiteral("This file is saved in CC 2017 (") + v + QStringLiteral(")."),
+        msg = {red, QStringLiteral("This file is saved in CC 2017 (") + v + QStringLiteral(")."),
                QStringLiteral("Beware the garbled of spot color name."),
                QStringLiteral("このファイルは CC 2017（") + v +
                    QStringLiteral("）で保存されています。"),
@@ -890,46 +918,45 @@ void InfoWindow::runAttachedWindow() {
     } else {
         switch (fc.InfoWindowMode) {
         case kModeNoMatchingMinor:
-            msg = {kBubbleGrey, QStringLiteral("There is no Illustrator.app"),
+            msg = {darkGrey, QStringLiteral("There is no Illustrator.app"),
                    QStringLiteral("with minor version matches"),
                    QStringLiteral("マイナーバージョンが一致している"),
                    QStringLiteral("Illustrator.app がありません")};
             break;
         case kModeNoMatchingMajor:
-            msg = {kBubbleGrey, QStringLiteral("There is no Illustrator.app"),
+            msg = {darkGrey, QStringLiteral("There is no Illustrator.app"),
                    QStringLiteral("with major version matches"),
                    QStringLiteral("同じメジャーバージョンの"),
                    QStringLiteral("Illustrator.app がありません")};
             break;
         case kModeOtherVersionRunning:
-            msg = {kBubbleGrey, QStringLiteral("Another version of Illustrator.app"),
+            msg = {darkGrey, QStringLiteral("Another version of Illustrator.app"),
                    QStringLiteral("is already running"),
                    QStringLiteral("別バージョンの Illustrator.app が"),
                    QStringLiteral("起動しています")};
             break;
         case kModeVersionNotDetected:
-            msg = {kBubbleGrey, QStringLiteral("Version info"),
-                   QStringLiteral("cannot be detected"), QStringLiteral("バージョン情報を"),
-                   QStringLiteral("検出できません")};
+            msg = {darkGrey, QStringLiteral("Version info"), QStringLiteral("cannot be detected"),
+                   QStringLiteral("バージョン情報を"), QStringLiteral("検出できません")};
             break;
         case kModeCompatibleDowngraded:
-            msg = {kBubbleGrey, QStringLiteral("The compatible version"),
+            msg = {darkGrey, QStringLiteral("The compatible version"),
                    QStringLiteral("has been downgraded"), QStringLiteral("互換バージョンが"),
                    QStringLiteral("下げられています")};
             break;
         case kModeNotIllustratorFile:
-            msg = {kBubbleGrey, QStringLiteral("This file is"),
+            msg = {darkGrey, QStringLiteral("This file is"),
                    QStringLiteral("NOT an Illustrator file"),
                    QStringLiteral("Illustrator ファイル"), QStringLiteral("ではありません")};
             break;
         case kModeTimeLimitReached:
-            msg = {kBubbleGrey, QStringLiteral("Unable to detect version info"),
+            msg = {darkGrey, QStringLiteral("Unable to detect version info"),
                    QStringLiteral("due to reaching the time limit"),
                    QStringLiteral("制限時間に達したので"),
                    QStringLiteral("バージョン情報を検出できませんでした")};
             break;
         case kModePdfWithEditingCapabilities:
-            msg = {kBubbleGrey, QStringLiteral("PDF with preserved"),
+            msg = {darkGrey, QStringLiteral("PDF with preserved"),
                    QStringLiteral("Illustrator Editing Capabilities"),
                    QStringLiteral("Illustrator 編集機能を"), QStringLiteral("保持した PDF です")};
             break;
@@ -969,10 +996,7 @@ void InfoWindow::showAttachedWindow(const QString& text, const QColor& color) {
     m = bubble;
     // The bubble appears with the window: showing the window here would
     // show it before it is made modal.
-    if (isVisible()) {
-        bubble->reposition();
-        bubble->show();
-    }
+    showBubbleIfOnScreen();
 }
 
 void InfoWindow::removeAttachedWindow() {

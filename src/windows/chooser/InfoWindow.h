@@ -152,6 +152,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -175,6 +177,8 @@ private:
     void setWindowHeight(int height);
     void closeWindow(int result);
     QPoint bubbleAnchor() const;
+    // Shows the bubble once the window itself is on screen.
+    void showBubbleIfOnScreen();
     template <class Handler> void guarded(Handler handler);
 
     myListBox* m_Listbox1 = nullptr;
@@ -206,4 +210,5 @@ private:
     QFont m_buttonFont;
     bool m_closing = false;
     bool m_quitRequested = false;
+    bool m_watchingExposure = false;
 };

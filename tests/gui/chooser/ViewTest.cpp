@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QTest>
+#include <QWindow>
 
 #include "ChooserFixture.h"
 #include "texts/Localized.h"
@@ -337,6 +339,7 @@ TEST_F(ViewTest, OneBubbleAtATime) {
     InfoWindow& w = open(document(QStringLiteral("a.ai"), QStringLiteral("25.2.0"), QString(),
                                   kModeNoMatchingMajor));
     w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.runAttachedWindow();
     w.runAttachedWindow();
     int shown = 0;
@@ -356,8 +359,18 @@ TEST_F(ViewTest, BubbleFollowsTheWindowAndGoesWithIt) {
     ASSERT_TRUE(w.m);
     EXPECT_FALSE(w.m->isVisible()); // not before the window itself
     w.show();
+    // Not before the window is on screen either: a window manager stacks a
+    // bubble that reaches it before its owner below the owner.
+    EXPECT_FALSE(w.m->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QApplication::processEvents();
     ASSERT_TRUE(w.m->isVisible());
+    ASSERT_TRUE(w.m->windowHandle());
+    EXPECT_EQ(w.m->windowHandle()->transientParent(), w.windowHandle());
+    // Shaped like the bubble: beside the arrow lies what is below it.
+    EXPECT_TRUE(w.m->mask().contains(QPoint(w.m->width() / 2, w.m->height() / 2)));
+    EXPECT_TRUE(w.m->mask().contains(QPoint(w.m->width() / 2, w.m->height() - 2)));
+    EXPECT_FALSE(w.m->mask().contains(QPoint(1, w.m->height() - 2)));
     // It may cover the menu bar: clicks must reach what lies below it.
     EXPECT_TRUE(w.m->windowFlags().testFlag(Qt::WindowTransparentForInput));
     const QPoint before = w.m->pos();
