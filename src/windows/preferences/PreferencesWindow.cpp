@@ -150,6 +150,8 @@ void PreferencesWindow::Event_Opening() {
     if (Localized::isJapanese()) {
         QSlider* slider = Slider1();
         slider->setGeometry(slider->x() - 90, slider->y(), slider->width() - 40, slider->height());
+        // Moved that far, the slider would cover the caption's number.
+        TimeLimitControls::keepClearOfCaption(CheckBoxTimeLimit(), slider);
     }
 }
 

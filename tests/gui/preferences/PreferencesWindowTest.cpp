@@ -176,22 +176,43 @@ TEST_F(PreferencesWindowTest, HandEditedValuesOutsideTheRangesOpenAndStay) {
     EXPECT_FALSE(window.ConditionsRadioButton(0)->isChecked()) << "still one group";
 }
 
-TEST_F(PreferencesWindowTest, JapaneseMovesOnlyTheSlider) {
+// In Japanese the slider moves left and ends at 456; it starts after the
+// time-limit caption, whose number it must never cover.
+void expectJapaneseTimeLimitRow(PreferencesWindow& window) {
+    QCheckBox* box = window.CheckBoxTimeLimit();
+    const QRect slider = window.Slider1()->geometry();
+    EXPECT_LT(slider.left(), 250) << "moved to the left";
+    EXPECT_EQ(slider.right(), 455);
+    EXPECT_EQ(slider.top(), 200);
+    EXPECT_LT(box->geometry().right(), slider.left()) << "the slider starts after the caption";
+    EXPECT_GT(slider.width(), 150) << "and keeps room to move";
+    for (const int n : {1, 10}) {
+        window.setSlider(n);
+        EXPECT_GE(box->width(), box->sizeHint().width())
+            << "the whole caption shows for " << n << " seconds";
+    }
+    EXPECT_EQ(window.Slider1()->geometry(), slider) << "the number does not move the slider";
+}
+
+TEST_F(PreferencesWindowTest, JapaneseMovesOnlyTheTimeLimitRow) {
     ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Japanese, QLocale::Japan)));
-    PreferencesWindow window;
-    EXPECT_EQ(window.Slider1()->geometry(), QRect(160, 200, 296, 26));
-    EXPECT_EQ(window.CheckBoxTimeLimit()->geometry(), QRect(26, 200, 216, 20));
-    EXPECT_EQ(window.size(), QSize(608, 254 + MainMenuBar::barHeight(&window)))
-        << "the content area keeps its size below the menu bar";
-    EXPECT_NE(window.windowTitle(), QStringLiteral("Tavi Ai - Preferences"))
-        << "the Japanese title";
+    for (const qint64 limit : {1, 10}) {
+        Preferences::pTimeLimit = limit;
+        PreferencesWindow window;
+        expectJapaneseTimeLimitRow(window);
+        EXPECT_EQ(window.CheckBoxTimeLimit()->pos(), QPoint(26, 200));
+        EXPECT_EQ(window.size(), QSize(608, 254 + MainMenuBar::barHeight(&window)))
+            << "the content area keeps its size below the menu bar";
+        EXPECT_NE(window.windowTitle(), QStringLiteral("Tavi Ai - Preferences"))
+            << "the Japanese title";
+    }
 }
 
 TEST_F(PreferencesWindowTest, TheLanguageSwitchIgnoresLetterCase) {
     // A test table beside this file: "JA" as the switch, all texts English.
     ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Luxembourgish)));
     PreferencesWindow window;
-    EXPECT_EQ(window.Slider1()->geometry(), QRect(160, 200, 296, 26));
+    expectJapaneseTimeLimitRow(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tavi Ai - Preferences"));
 }
 
