@@ -22,6 +22,7 @@
 #include "inspection/ProblemVersions.h"
 #include "platform/Shell.h"
 #include "settings/Preferences.h"
+#include "shell/MainMenuBar.h"
 #include "support/MyGlobal.h"
 #include "texts/Localized.h"
 #include "texts/LocalizedMI.h"
@@ -33,10 +34,19 @@
 namespace {
 
 constexpr int kRowCount = 8;
-const QColor kPlainColour(0x00, 0x00, 0x00);
-const QColor kHintColour(0x6C, 0x6C, 0x6C);
 const QColor kDowngradedColour(0xFF, 0x00, 0x00);
+// The decisive rows keep their pale rose in both appearances; their text is
+// drawn dark on it, as the light list's rows are, so that it stays readable
+// where the dark appearance's light text would vanish.
 const QColor kHighlightColour(0xF4, 0xD9, 0xDA);
+const QColor kHighlightTextColour(0x00, 0x00, 0x00);
+
+// The grey of a version that was not detected: the layout's grey on a light
+// window, the same distance from the text colour on a dark one.
+QColor hintColour(const QWidget* widget) {
+    return myListBox::IsDarkAppearance(widget) ? QColor(0x93, 0x93, 0x93)
+                                               : QColor(0x6C, 0x6C, 0x6C);
+}
 
 // Sizes are given in points of the original layout; a point is one pixel
 // of the window's coordinates, so fonts are sized in pixels to match.
@@ -56,6 +66,12 @@ void setTextColour(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
+// The standard text colour is the window's own, so that a label follows the
+// light or dark appearance (and a change of it) like every other control.
+void setPlainTextColour(QLabel* label) {
+    label->setPalette(QPalette());
+}
+
 QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& frame, const QString& text) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -64,7 +80,6 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& frame, cons
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setAutoFillBackground(false);
     label->setWordWrap(false);
-    setTextColour(label, kPlainColour);
     return label;
 }
 
@@ -162,6 +177,12 @@ void MoreInfoSheet::_CreateControls0() {
     list->PaintCellBackground = [this](QPainter& g, int row, int column, int width, int height) {
         return Listbox1_PaintCellBackground(g, row, column, width, height);
     };
+    list->PaintCellText = [this](QPainter& g, int row, int, int, int) {
+        return Listbox1_PaintCellText(g, row);
+    };
+    // Tab leaves the list for the next control instead of walking its cells
+    // (and changing the selected row on the way).
+    list->setTabKeyNavigation(false);
     Listbox1_Opening();
 
     auto* time = makeLabel(this, QStringLiteral("Label1"), QRect(421, 206, 109, 20), QString());
@@ -262,6 +283,8 @@ void MoreInfoSheet::Event_Opening() {
         QSlider* slider = Slider1();
         slider->move(slider->x() - 90, slider->y());
         slider->resize(slider->width() + 90, slider->height());
+        // Moved that far, the slider would cover the caption's number.
+        TimeLimitControls::keepClearOfCaption(CheckBoxTimeLimit(), slider);
     }
 }
 
@@ -290,7 +313,53 @@ void MoreInfoSheet::ShowWithin(QWidget* parentWindow) {
         setParent(parentWindow, windowFlags());
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
+    if (QWidget* host = hostWindow())
+        host->installEventFilter(this);
+    attachToHost();
     show();
+}
+
+QWidget* MoreInfoSheet::hostWindow() const {
+    return parentWidget() ? parentWidget()->window() : nullptr;
+}
+
+void MoreInfoSheet::attachToHost() {
+#ifndef Q_OS_MACOS
+    // Where the system has no sheets, the sheet hangs from the top of its
+    // window's content, below the title bar and the menu bar, centred
+    // across the window; it keeps that place while the window moves.
+    const QWidget* host = hostWindow();
+    if (!host)
+        return;
+    const QRect content = host->geometry(); // the window's inside, in screen coordinates
+    move(content.left() + (content.width() - width()) / 2,
+         content.top() + MainMenuBar::barHeight(host));
+#endif
+}
+
+void MoreInfoSheet::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+#ifndef Q_OS_MACOS
+    // Without a title bar or the system's sheet shadow, a line marks where
+    // the sheet ends over its window and the desktop.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+#endif
+}
+
+bool MoreInfoSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == hostWindow()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            attachToHost();
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void MoreInfoSheet::ResetDisplay() {
@@ -304,8 +373,8 @@ void MoreInfoSheet::ResetDisplay() {
     LabelCreated()->clear();
     LabelSaved()->clear();
     list->viewport()->update();
-    setTextColour(LabelCreated(), kPlainColour);
-    setTextColour(LabelSaved(), kPlainColour);
+    setPlainTextColour(LabelCreated());
+    setPlainTextColour(LabelSaved());
     ProgressWheel1()->setVisible(true);
     update();
 }
@@ -313,9 +382,9 @@ void MoreInfoSheet::ResetDisplay() {
 void MoreInfoSheet::DisplayInfo(const FileClassPtr& f) {
     QLabel* created = LabelCreated();
     QLabel* saved = LabelSaved();
-    setTextColour(created, kPlainColour);
+    setPlainTextColour(created);
     created->setFont(fontOfSize(this, 17));
-    setTextColour(saved, kPlainColour);
+    setPlainTextColour(saved);
     saved->setFont(fontOfSize(this, 14));
 
     if (!f) {
@@ -334,7 +403,7 @@ void MoreInfoSheet::DisplayInfo(const FileClassPtr& f) {
             list->setCellTextAt(row, 1, values[row]);
 
         const auto giveHintLook = [this](QLabel* label) {
-            setTextColour(label, kHintColour);
+            setTextColour(label, hintColour(this));
             label->setFont(fontOfSize(this, 13));
         };
         if (!f->IsIllustratorFile) {
@@ -444,17 +513,27 @@ void MoreInfoSheet::Listbox1_Opening() {
     list->setColumnAlignmentAt(2, Qt::AlignRight | Qt::AlignVCenter);
 }
 
+bool MoreInfoSheet::isDecisiveRow(int row) const {
+    if (!fc || !fc->IsIllustratorFile || fc->AI8_CreatorVersion.isEmpty())
+        return false;
+    if (fc->Kind.compare(QStringLiteral("Ai"), Qt::CaseInsensitive) == 0)
+        return row == 5 || row == 6;
+    if (fc->Kind.compare(QStringLiteral("EPS"), Qt::CaseInsensitive) == 0)
+        return fc->hasCreator2 ? (row == 6 || row == 7) : (row == 5 || row == 6);
+    return false;
+}
+
 bool MoreInfoSheet::Listbox1_PaintCellBackground(QPainter& g, int row, int, int width, int height) {
-    if (fc && fc->IsIllustratorFile && !fc->AI8_CreatorVersion.isEmpty()) {
-        bool decisive = false;
-        if (fc->Kind.compare(QStringLiteral("Ai"), Qt::CaseInsensitive) == 0)
-            decisive = row == 5 || row == 6;
-        else if (fc->Kind.compare(QStringLiteral("EPS"), Qt::CaseInsensitive) == 0)
-            decisive = fc->hasCreator2 ? (row == 6 || row == 7) : (row == 5 || row == 6);
-        if (decisive)
-            g.fillRect(QRect(0, 0, width, height), kHighlightColour);
-    }
+    if (isDecisiveRow(row))
+        g.fillRect(QRect(0, 0, width, height), kHighlightColour);
     return true;
+}
+
+bool MoreInfoSheet::Listbox1_PaintCellText(QPainter& g, int row) {
+    // A selected row is drawn in the selection's colours, never highlighted.
+    if (isDecisiveRow(row) && !Listbox1()->isRowSelected(row))
+        g.setPen(kHighlightTextColour);
+    return false;
 }
 
 void MoreInfoSheet::PushButton1_Pressed() {

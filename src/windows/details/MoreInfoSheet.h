@@ -61,12 +61,16 @@ public:
     void setSheetWidth(qint64 width);
 
     // Shows the sheet window-modally on parentWindow and returns at once.
+    // The sheet stays attached to the top of that window's content and
+    // moves with it.
     void ShowWithin(QWidget* parentWindow);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     friend struct MoreInfoSheetProbe; // the tests' window into the private part
@@ -81,6 +85,7 @@ private:
     void Timer1_Action();
     void Timer2_Action();
     bool Listbox1_PaintCellBackground(QPainter& g, int row, int column, int width, int height);
+    bool Listbox1_PaintCellText(QPainter& g, int row);
     void Listbox1_Opening();
     void IgnoreButton_Pressed();
     void Slider1_ValueChanged();
@@ -96,7 +101,11 @@ private:
     QCheckBox* CheckBoxNotEPSCompatible() const;
 
     void setSlider(qint64 n);
+    // Whether the row holds a value that decided the versions of fc.
+    bool isDecisiveRow(int row) const;
     void placeList();
+    QWidget* hostWindow() const;
+    void attachToHost();
     void reRead(bool useTimeLimit);
     void prepareReRead();
 

@@ -60,7 +60,7 @@ QColor textColour(const QLabel* label) {
 struct Frame {
     const char* name;
     QRect english;
-    QRect japanese;
+    QRect japanese; // null: placed by the caption's width (SheetOnTheDesktopTest)
 };
 
 QWidget* control(MoreInfoSheet& sheet, const char* name) {
@@ -74,13 +74,13 @@ const Frame kFrames[] = {
     {"IgnoreButton", {101, 382, 220, 20}, {101, 382, 196, 20}},
     {"Separator1", {20, 299, 510, 4}, {20, 299, 510, 4}},
     {"LabelFileSize", {20, 206, 151, 20}, {20, 206, 151, 20}},
-    {"Slider1", {235, 345, 295, 26}, {145, 345, 385, 26}},
+    {"Slider1", {235, 345, 295, 26}, {}},
     {"ProgressWheel1", {504, 209, 20, 20}, {504, 209, 20, 20}},
     {"LabelCreated", {101, 233, 426, 20}, {61, 233, 426, 20}},
     {"LabelSaved", {101, 260, 426, 20}, {61, 260, 426, 20}},
     {"Label5", {10, 233, 85, 20}, {10, 233, 49, 20}},
     {"Label6", {10, 260, 85, 20}, {10, 260, 49, 20}},
-    {"CheckBoxTimeLimit", {20, 346, 210, 20}, {20, 346, 210, 20}},
+    {"CheckBoxTimeLimit", {20, 346, 210, 20}, {}},
     {"DetectButton", {20, 382, 74, 20}, {20, 382, 74, 20}},
     {"CheckBoxNotEPSCompatible", {20, 315, 509, 20}, {20, 315, 509, 20}},
 };
@@ -150,9 +150,12 @@ TEST_F(SheetTest, JapaneseMovesSixControlsAndNothingElse) {
     for (const char* code : {"ja", "ja_JP"}) {
         ASSERT_TRUE(Texts::installTranslator(QLocale(QString::fromLatin1(code))));
         MoreInfoSheet sheet;
-        for (const Frame& frame : kFrames)
+        for (const Frame& frame : kFrames) {
+            if (frame.japanese.isNull())
+                continue;
             EXPECT_EQ(control(sheet, frame.name)->geometry(), frame.japanese)
                 << code << " " << frame.name;
+        }
         EXPECT_EQ(sheet.size(), QSize(550, 422));
         Texts::removeTranslator();
     }
@@ -167,10 +170,13 @@ TEST_F(SheetTest, TheLanguageSwitchIgnoresLetterCaseOnly) {
     for (const auto& c : cases) {
         ASSERT_TRUE(Texts::installTranslator(QLocale(c.language)));
         MoreInfoSheet sheet;
-        for (const Frame& frame : kFrames)
+        for (const Frame& frame : kFrames) {
+            if (c.japanese && frame.japanese.isNull())
+                continue;
             EXPECT_EQ(control(sheet, frame.name)->geometry(),
                       c.japanese ? frame.japanese : frame.english)
                 << frame.name;
+        }
         EXPECT_EQ(Probe::ignoreButton(sheet)->text(), QStringLiteral("Detect without Time Limit"));
         Texts::removeTranslator();
     }
