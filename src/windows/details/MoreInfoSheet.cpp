@@ -180,9 +180,6 @@ void MoreInfoSheet::_CreateControls0() {
     list->PaintCellText = [this](QPainter& g, int row, int, int, int) {
         return Listbox1_PaintCellText(g, row);
     };
-    // Tab leaves the list for the next control instead of walking its cells
-    // (and changing the selected row on the way).
-    list->setTabKeyNavigation(false);
     Listbox1_Opening();
 
     auto* time = makeLabel(this, QStringLiteral("Label1"), QRect(421, 206, 109, 20), QString());
