@@ -293,13 +293,10 @@ void InfoWindow::Event_Opening() {
     m_LabelFileName->setText(QString());
     m_LabelCreated->setText(QString());
     m_LabelSaved->setText(QString());
-    if (Localized::isJapanese()) {
-        m_IgnoreButton->move(m_IgnoreButton->x(), m_LabelSaved->y());
-        if (Anchor* a = anchorOf(m_IgnoreButton)) {
-            a->top = true;
-            a->bottom = false;
-        }
-    }
+    // The button keeps its place beside "Activate the Quit Button" in every
+    // language: moved up to the compatible version's row, as the Japanese
+    // layout once had it, it covered that row's text ("EPS の互換バージョン
+    // 検出はオフです", or the version itself) whenever a reading timed out.
     WindowEx::AdjustWindow(this);
     applyAnchors();
 }

@@ -55,15 +55,14 @@ TEST_F(ViewTest, GrowingTheWindowMovesTheBottomControls) {
 TEST_F(ViewTest, JapaneseLayout) {
     ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Japanese, QLocale::Japan)));
     InfoWindow& w = open(document(QStringLiteral("a.ai"), QStringLiteral("25.2.0")));
-    EXPECT_EQ(w.IgnoreButton()->y(), 65);
-    EXPECT_FALSE(w.isAnchoredToBottom(w.IgnoreButton()));
+    EXPECT_EQ(w.IgnoreButton()->geometry(), QRect(276, w.CheckBox3()->y(), 164, 20))
+        << "where English has it (JapaneseTimeOutTest)";
+    EXPECT_TRUE(w.isAnchoredToBottom(w.IgnoreButton()));
     EXPECT_EQ(w.Label1()->width(), 50);
     EXPECT_EQ(w.LabelCreated()->x(), 101);
     EXPECT_EQ(w.LabelSaved()->x(), 101);
     w.SetView(true); // the offsets apply once
     EXPECT_EQ(w.LabelCreated()->x(), 101);
-    w.resize(460, 600);
-    EXPECT_EQ(w.IgnoreButton()->y(), 65);
 }
 
 TEST_F(ViewTest, WidthComesFromTheSettingsAndGoesBackOnClosing) {
