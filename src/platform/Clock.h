@@ -13,6 +13,9 @@ public:
     virtual qint64 microseconds() = 0;
     // The local date and time now.
     virtual QDateTime now() = 0;
-    // Blocks the calling thread for the given number of seconds.
+    // Waits the given number of seconds. On the main thread of a running
+    // application the windows keep repainting and the timers keep running
+    // meanwhile (user input waits until the delay is over); any other
+    // thread sleeps.
     virtual void delay(double seconds) = 0;
 };

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMoveEvent>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
@@ -46,6 +45,7 @@
 #include "windows/chooser/AttachedWindow.h"
 #include "windows/chooser/myListBox.h"
 #include "windows/details/MoreInfoSheet.h"
+#include "windows/details/ProgressWheel.h"
 
 namespace {
 
@@ -225,10 +225,9 @@ void InfoWindow::CreateControls() {
     connect(m_QuitButton, &QPushButton::clicked, this,
             [this] { guarded([this] { QuitButton_Pressed(); }); });
 
-    m_ProgressWheel1 = new QProgressBar(m_content);
+    // The same turning wheel as the details sheet's.
+    m_ProgressWheel1 = new ProgressWheel(m_content);
     m_ProgressWheel1->setObjectName(QStringLiteral("ProgressWheel1"));
-    m_ProgressWheel1->setRange(0, 0);
-    m_ProgressWheel1->setTextVisible(false);
     m_ProgressWheel1->hide();
     place(m_ProgressWheel1, 161, 240, 16, 16, true, false, false, true);
 

@@ -15,9 +15,9 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QPainter;
-class QProgressBar;
 class QPushButton;
 class myListBox;
+class ProgressWheel;
 
 // The chooser window: one document that was not opened directly, its
 // versions and warnings, the installed versions to open it with, and the
@@ -59,7 +59,7 @@ public:
     QLabel* Label1() const { return m_Label1; }
     QPushButton* MoreButton() const { return m_MoreButton; }
     QPushButton* QuitButton() const { return m_QuitButton; }
-    QProgressBar* ProgressWheel1() const { return m_ProgressWheel1; }
+    ProgressWheel* ProgressWheel1() const { return m_ProgressWheel1; }
     QFrame* Separator1() const { return m_Separator1; }
     QCheckBox* CheckBox1() const { return m_CheckBox1; }
     QCheckBox* CheckBox2() const { return m_CheckBox2; }
@@ -192,7 +192,7 @@ private:
     QLabel* m_Label1 = nullptr;
     QPushButton* m_MoreButton = nullptr;
     QPushButton* m_QuitButton = nullptr;
-    QProgressBar* m_ProgressWheel1 = nullptr;
+    ProgressWheel* m_ProgressWheel1 = nullptr;
     QFrame* m_Separator1 = nullptr;
     QCheckBox* m_CheckBox1 = nullptr;
     QCheckBox* m_CheckBox2 = nullptr;

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -27,6 +26,7 @@
 #include "texts/Texts.h"
 #include "windows/chooser/InfoWindow.h"
 #include "windows/chooser/myListBox.h"
+#include "windows/details/ProgressWheel.h"
 
 class ChooserFixture : public ::testing::Test {
 protected:
