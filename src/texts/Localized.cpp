@@ -180,6 +180,22 @@ QString Turn_off_EPS_compatible_version_detection(const QString& lang) {
                          QStringLiteral("Turn off EPS compatible version detection"), lang);
 }
 
+QString kChangeLog_RunningAsRoot(const QString& lang) {
+    return Texts::lookup(
+        "Localized.kChangeLog_RunningAsRoot",
+        QStringLiteral("The change log cannot be shown while Tavi Ai runs as root: its web viewer "
+                       "does not run as root with its sandbox on. Start Tavi Ai as an ordinary "
+                       "user, or open this address in a web browser:"),
+        lang);
+}
+
+QString kChangeLog_NoViewer(const QString& lang) {
+    return Texts::lookup("Localized.kChangeLog_NoViewer",
+                         QStringLiteral("The change log cannot be shown: its web viewer could not "
+                                        "be loaded. Open this address in a web browser:"),
+                         lang);
+}
+
 bool isJapanese() {
     return klang().compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0;
 }

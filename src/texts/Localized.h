@@ -62,6 +62,11 @@ QString kLabel_NotDetectCompatibleVerEPS(
         QString()); // "Do not detect the compatible version of EPS (v9 and later)"
 QString Turn_off_EPS_compatible_version_detection(
     const QString& lang = QString()); // "Turn off EPS compatible version detection"
+// Shown in the change-log window in place of the page, before its address:
+// "The change log cannot be shown while Tavi Ai runs as root: ..."
+QString kChangeLog_RunningAsRoot(const QString& lang = QString());
+// "The change log cannot be shown: its web viewer could not be loaded. ..."
+QString kChangeLog_NoViewer(const QString& lang = QString());
 
 // True when the language switch klang reads "ja", ignoring letter case.
 bool isJapanese();

@@ -52,6 +52,13 @@ const QList<TextEntry>& englishTable() {
          QStringLiteral("Do not detect the compatible version of EPS (v9 and later)")},
         {"Localized.Turn_off_EPS_compatible_version_detection",
          QStringLiteral("Turn off EPS compatible version detection")},
+        {"Localized.kChangeLog_RunningAsRoot",
+         QStringLiteral("The change log cannot be shown while Tavi Ai runs as root: its web viewer "
+                        "does not run as root with its sandbox on. Start Tavi Ai as an ordinary "
+                        "user, or open this address in a web browser:")},
+        {"Localized.kChangeLog_NoViewer",
+         QStringLiteral("The change log cannot be shown: its web viewer could not be loaded. Open "
+                        "this address in a web browser:")},
         {"LocalizedMI.kInfo", QStringLiteral("Info")},
         {"LocalizedMI.kValue", QStringLiteral("Value")},
         {"LocalizedMI.kMicrosecond", QStringLiteral("Microsecond")},

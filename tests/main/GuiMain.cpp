@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "mock/TestEnvironment.h"
+#include "windows/changelog/ChangeLogEngine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The web engine (Chromium inside Qt WebEngine, not built with the
@@ -11,22 +12,24 @@
 // size when a page is torn down; AddressSanitizer sees that through its
 // operator delete. That check is left to the engine's makers; every other
 // check stays on, and ASAN_OPTIONS still overrides this.
-extern "C" const char* __asan_default_options()
-{
+extern "C" const char* __asan_default_options() {
     return "new_delete_type_mismatch=0";
 }
 #endif
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     TestEnvironment::isolateHome();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The web engine refuses to start as root inside its sandbox; only the
     // tests turn it off (ctest's ENVIRONMENT cannot carry a second variable
-    // through gtest_discover_tests).
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+    // through gtest_discover_tests). A caller that sets the variable, even
+    // empty, keeps its own choice: the root case of the change log runs so.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    // The test programs lie outside the bundle; its change-log viewer
+    // module is loaded from there.
+    ChangeLogEngine::setModuleFolderForTesting(QStringLiteral(TAVI_BUNDLE_DIR "/Contents/PlugIns"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,21 +1,27 @@
 #include "windows/changelog/ChangeLogWindow.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QUuid>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
+#include <optional>
+
+#include "platform/AppHost.h"
 #include "shell/MainMenuBar.h"
 #include "support/widgets/WindowEx.h"
+#include "texts/Localized.h"
 #include "texts/LocalizedMenu.h"
-#include "windows/changelog/ChangeLogViewer.h"
+#include "windows/changelog/ChangeLogEngine.h"
+#include "windows/changelog/ChangeLogPage.h"
+#include "windows/changelog/ChangeLogPageFactory.h"
 
 namespace {
 
-QUrl& siteOverride() {
-    static QUrl site;
+// Set: the site tests use instead of the build's (empty: none at all).
+std::optional<QUrl>& siteOverride() {
+    static std::optional<QUrl> site;
     return site;
 }
 
@@ -53,20 +59,53 @@ void ChangeLogWindow::_CreateControls0() {
     auto* layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* viewer = new ChangeLogViewer(m_content);
-    viewer->setObjectName(kViewerName);
-    viewer->setGeometry(0, 0, kWidth, kHeight);
-    viewer->setFocusPolicy(Qt::StrongFocus);
-    layout->addWidget(viewer);
-    // The Edit menu reaches the page through the viewer's slots while the
-    // viewer has the focus; the engine handles the keyboard shortcuts itself.
+    ChangeLogEngine::Obstacle obstacle = ChangeLogEngine::Obstacle::None;
+    QString detail;
+    if (ChangeLogPageFactory* pages = ChangeLogEngine::factory(&obstacle, &detail)) {
+        m_page = pages->createPage(m_content);
+        QWidget* viewer = m_page->widget();
+        viewer->setObjectName(kViewerName);
+        viewer->setGeometry(0, 0, kWidth, kHeight);
+        viewer->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(viewer);
+        // The Edit menu reaches the page through the viewer's slots while the
+        // viewer has the focus; the engine handles the keyboard shortcuts itself.
+        return;
+    }
+    // Without a viewer the window says why, in place of the page; the
+    // opening adds the address to open elsewhere.
+    if (obstacle == ChangeLogEngine::Obstacle::RunningAsRoot)
+        m_unavailableText = Localized::kChangeLog_RunningAsRoot();
+    else
+        m_unavailableText = Localized::kChangeLog_NoViewer();
+    m_unavailable = new QLabel(m_content);
+    m_unavailable->setObjectName(QStringLiteral("PageUnavailable"));
+    m_unavailable->setWordWrap(true);
+    m_unavailable->setAlignment(Qt::AlignCenter);
+    m_unavailable->setMargin(24);
+    m_unavailable->setTextFormat(Qt::RichText);
+    m_unavailable->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    m_unavailable->setOpenExternalLinks(true);
+    if (!detail.isEmpty())
+        m_unavailable->setToolTip(detail);
+    layout->addWidget(m_unavailable);
 }
 
 void ChangeLogWindow::Event_Opening() {
     WindowEx::AdjustWindow(this);
-    HTMLViewer1()->page()->runJavaScript(QStringLiteral(
-        "document.addEventListener(\"contextmenu\", function(e){ e.preventDefault(); }, false);"));
-    HTMLViewer1()->load(PageAddress(GetUUID()));
+    const QUrl address = Site().isEmpty() ? BundledChangeLog() : PageAddress(GetUUID());
+    if (m_page) {
+        m_page->runScript(QStringLiteral(
+            "document.addEventListener(\"contextmenu\", function(e){ e.preventDefault(); }, "
+            "false);"));
+        m_page->load(address);
+    } else {
+        const QString shown = address.toDisplayString();
+        m_unavailable->setText(QStringLiteral("<p>%1</p><p><a href=\"%2\">%3</a></p>")
+                                   .arg(m_unavailableText.toHtmlEscaped(),
+                                        QString::fromLatin1(address.toEncoded()).toHtmlEscaped(),
+                                        shown.toHtmlEscaped()));
+    }
     WindowEx::AdjustWindow(this);
 }
 
@@ -76,31 +115,59 @@ void ChangeLogWindow::Show() {
     activateWindow();
 }
 
-QWebEngineView* ChangeLogWindow::HTMLViewer1() const {
-    return findChild<QWebEngineView*>(kViewerName);
+QWidget* ChangeLogWindow::HTMLViewer1() const {
+    return m_page ? m_page->widget() : nullptr;
+}
+
+ChangeLogPage* ChangeLogWindow::Page() const {
+    return m_page;
+}
+
+QLabel* ChangeLogWindow::PageUnavailable() const {
+    return m_unavailable;
 }
 
 QString ChangeLogWindow::GetUUID() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
+QUrl ChangeLogWindow::Site() {
+    if (siteOverride())
+        return *siteOverride();
+    const QString host = QStringLiteral(TAVI_CHANGELOG_HOST);
+    if (host.isEmpty())
+        return {};
+    QUrl site;
+    site.setScheme(QStringLiteral("https"));
+    site.setHost(host);
+    return site;
+}
+
 QUrl ChangeLogWindow::PageAddress(const QString& query) {
+    const QUrl site = Site();
     QUrl address;
-    address.setScheme(QStringLiteral("https"));
-    address.setHost(QStringLiteral(TAVI_CHANGELOG_HOST));
-    const QUrl& site = siteOverride();
-    if (!site.isEmpty()) {
-        address.setScheme(site.scheme());
-        address.setHost(site.host());
-        address.setPort(site.port());
-    }
+    address.setScheme(site.scheme());
+    address.setHost(site.host());
+    address.setPort(site.port());
     address.setPath(QStringLiteral("/nubo-tavi-ai/change-log-ja.html"));
     address.setQuery(query);
     return address;
 }
 
+QUrl ChangeLogWindow::BundledChangeLog() {
+    return QUrl::fromLocalFile(AppHost::instance().resourcesFolder() +
+                               QStringLiteral("/change-log.html"));
+}
+
 void ChangeLogWindow::setSiteForTesting(const QUrl& siteForTests) {
-    siteOverride() = siteForTests;
+    if (siteForTests.isEmpty())
+        siteOverride().reset();
+    else
+        siteOverride() = siteForTests;
+}
+
+void ChangeLogWindow::setNoSiteForTesting() {
+    siteOverride() = QUrl();
 }
 
 void ChangeLogWindow::closeEvent(QCloseEvent* event) {

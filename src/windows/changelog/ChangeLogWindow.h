@@ -3,11 +3,14 @@
 #include <QUrl>
 #include <QWidget>
 
-class QWebEngineView;
+class ChangeLogPage;
+class QLabel;
 
 // The change log: the maker's web page in a window of its own, without
-// navigation, status line or error display. At most one exists: get it from
-// TheChangeLogWindow().
+// navigation, status line or error display; the change log shipped in the
+// bundle when the build names no site. Where no web viewer can run, a
+// message with the address stands in place of the page. At most one window
+// exists: get it from TheChangeLogWindow().
 class ChangeLogWindow : public QWidget {
     Q_OBJECT
 public:
@@ -23,7 +26,11 @@ public:
     // Shows the window non-modally and brings it to the front.
     void Show();
 
-    QWebEngineView* HTMLViewer1() const;
+    // The page viewer; null where none could be had (the message shows).
+    QWidget* HTMLViewer1() const;
+    ChangeLogPage* Page() const;
+    // The message shown in place of the page; null while the page shows.
+    QLabel* PageUnavailable() const;
 
     // A new random UUID, upper case, without braces (36 characters).
     static QString GetUUID();
@@ -31,11 +38,17 @@ public:
     // The change-log page on the maker's web site, with query as its whole
     // query text.
     static QUrl PageAddress(const QString& query);
+    // The maker's site (scheme and host); empty when the build names no
+    // host (TAVI_CHANGELOG_HOST).
+    static QUrl Site();
+    // The program's own change log in the bundle's resources.
+    static QUrl BundledChangeLog();
 
     // Tests serve the page themselves: the scheme, host and port of
     // siteForTests replace those of the maker's site. An empty URL restores
-    // the maker's site.
+    // the build's site; setNoSiteForTesting() acts as a build without one.
     static void setSiteForTesting(const QUrl& siteForTests);
+    static void setNoSiteForTesting();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,7 +63,10 @@ private:
 
     // The viewer's parent: the window below its menu bar, where it has one.
     QWidget* m_content = nullptr;
-    bool m_closed = false; // closed and waiting for its deletion
+    ChangeLogPage* m_page = nullptr;
+    QLabel* m_unavailable = nullptr;
+    QString m_unavailableText; // why there is no viewer, before the address
+    bool m_closed = false;     // closed and waiting for its deletion
 };
 
 // The open change-log window, or a new one that has already requested the

@@ -1,22 +1,32 @@
-// The change-log window: its address, its single instance, its frame, and
-// a page loaded from a small local web server that stands in for the
-// maker's site.
+// The change-log window: its address, its single instance, its frame, a page
+// loaded from a small local web server that stands in for the maker's site,
+// the change log of the bundle when the build names no site, and the message
+// in place of the page where no web viewer can run.
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <unistd.h>
+
+#include "mock/Fakes.h"
 #include "mock/QtPrinters.h"
 
 #include "shell/MainMenuBar.h"
+#include "texts/Localized.h"
 #include "texts/Texts.h"
+#include "windows/changelog/ChangeLogEngine.h"
+#include "windows/changelog/ChangeLogPage.h"
 #include "windows/changelog/ChangeLogWindow.h"
 
 namespace {
@@ -63,6 +73,14 @@ private:
     QHash<QTcpSocket*, QByteArray> m_buffer;
 };
 
+// Whether the process has the web engine's library mapped.
+bool engineMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains("libQt6WebEngineCore");
+}
+
 class ChangeLogWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -78,56 +96,100 @@ protected:
         }
         qDeleteAll(windows);
         ChangeLogWindow::setSiteForTesting(QUrl());
+        ChangeLogEngine::setModuleFolderForTesting(
+            QStringLiteral(TAVI_BUNDLE_DIR "/Contents/PlugIns"));
         Texts::removeTranslator();
     }
 
     static QString queryOf(ChangeLogWindow* window) {
-        return window->HTMLViewer1()->page()->requestedUrl().query();
+        return window->Page()->requestedUrl().query();
+    }
+
+    // Waits for the viewer's page to finish loading; its success.
+    static bool loaded(ChangeLogWindow* window) {
+        QSignalSpy finished(window->HTMLViewer1(), SIGNAL(loadFinished(bool)));
+        if (finished.isEmpty() && !finished.wait(30000))
+            return false;
+        return finished.first().first().toBool();
+    }
+
+    static QString titleOf(ChangeLogWindow* window) {
+        return window->HTMLViewer1()->property("title").toString();
     }
 
     TinySite site;
 };
 
 TEST_F(ChangeLogWindowTest, AddressIsTheMakersPageWithAFreshUuid) {
-    ChangeLogWindow::setSiteForTesting(QUrl());
+    ChangeLogWindow::setSiteForTesting(QUrl(QStringLiteral("https://maker.example")));
     const QString uuid = ChangeLogWindow::GetUUID();
     EXPECT_TRUE(kUuid.match(uuid).hasMatch()) << uuid.toStdString();
     EXPECT_NE(ChangeLogWindow::GetUUID(), uuid);
     const QUrl address = ChangeLogWindow::PageAddress(uuid);
     EXPECT_EQ(address.toString(),
-              QStringLiteral("https://" TAVI_CHANGELOG_HOST "/nubo-tavi-ai/change-log-ja.html?") +
-                  uuid);
+              QStringLiteral("https://maker.example/nubo-tavi-ai/change-log-ja.html?") + uuid);
+}
+
+TEST_F(ChangeLogWindowTest, TheBuildsHostNamesTheSite) {
+    ChangeLogWindow::setSiteForTesting(QUrl());
+    const QString host = QStringLiteral(TAVI_CHANGELOG_HOST);
+    if (host.isEmpty())
+        EXPECT_TRUE(ChangeLogWindow::Site().isEmpty());
+    else
+        EXPECT_EQ(ChangeLogWindow::Site(), QUrl(QStringLiteral("https://") + host));
 }
 
 TEST_F(ChangeLogWindowTest, LoadsThePageFromTheSite) {
     ChangeLogWindow* window = TheChangeLogWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    QSignalSpy loaded(window->HTMLViewer1(), &QWebEngineView::loadFinished);
-    const QUrl requested = window->HTMLViewer1()->page()->requestedUrl();
+    ASSERT_NE(window->HTMLViewer1(), nullptr);
+    EXPECT_EQ(window->PageUnavailable(), nullptr);
+    const QUrl requested = window->Page()->requestedUrl();
     EXPECT_EQ(requested.path(), kPath);
     EXPECT_TRUE(kUuid.match(requested.query()).hasMatch()) << requested.toString().toStdString();
 
-    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
-    EXPECT_TRUE(loaded.first().first().toBool());
+    EXPECT_TRUE(loaded(window));
     // The page itself, asked for once (the engine may ask for a site icon as well).
     ASSERT_FALSE(site.requests.isEmpty());
     EXPECT_EQ(site.requests.first(), QStringLiteral("GET ") + kPath + QLatin1Char('?') +
                                          requested.query() + QStringLiteral(" HTTP/1.1"));
     EXPECT_EQ(site.requests.filter(kPath).size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(window->HTMLViewer1()->title(), QStringLiteral("Tavi Ai change log"),
-                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(window), QStringLiteral("Tavi Ai change log"), 10000);
+    EXPECT_TRUE(engineMapped()) << "the viewer's module brings the engine";
+}
+
+TEST_F(ChangeLogWindowTest, WithoutASiteShowsTheChangeLogOfTheBundle) {
+    FakeAppHost host;
+    host.resources = QStringLiteral(TAVI_BUNDLE_DIR "/Contents/Resources");
+    AppHost::ScopedOverride useHost(&host);
+    ChangeLogWindow::setNoSiteForTesting();
+
+    ChangeLogWindow* window = TheChangeLogWindow();
+    ASSERT_NE(window->HTMLViewer1(), nullptr);
+    const QUrl requested = window->Page()->requestedUrl();
+    EXPECT_EQ(requested, QUrl::fromLocalFile(host.resources + QStringLiteral("/change-log.html")));
+    EXPECT_TRUE(QFile::exists(requested.toLocalFile()));
+    EXPECT_TRUE(loaded(window));
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(window), QStringLiteral("Tavi Ai change log"), 10000);
+    EXPECT_TRUE(site.requests.isEmpty());
+
+    // Its text is the program's own change log, not an error page.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(window->HTMLViewer1(), "selectAll"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(window->HTMLViewer1(), "copy"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QGuiApplication::clipboard()->text().contains(QStringLiteral("3.0.0 (build 190)")), 10000);
 }
 
 TEST_F(ChangeLogWindowTest, EditCommandsActOnThePage) {
     ChangeLogWindow* window = TheChangeLogWindow();
-    QWebEngineView* viewer = window->HTMLViewer1();
-    QSignalSpy loaded(viewer, &QWebEngineView::loadFinished);
-    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
+    QWidget* viewer = window->HTMLViewer1();
+    ASSERT_TRUE(loaded(window));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     // The menu's commands arrive as these slots, by name.
     ASSERT_TRUE(QMetaObject::invokeMethod(viewer, "selectAll"));
-    QTRY_VERIFY_WITH_TIMEOUT(viewer->hasSelection(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->property("hasSelection").toBool(), 10000);
     ASSERT_TRUE(QMetaObject::invokeMethod(viewer, "copy"));
     QTRY_VERIFY_WITH_TIMEOUT(
         QGuiApplication::clipboard()->text().contains(QStringLiteral("First release.")), 10000);
@@ -161,7 +223,7 @@ TEST_F(ChangeLogWindowTest, FrameAndViewerFillingTheWindow) {
     EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-    QWebEngineView* viewer = window->HTMLViewer1();
+    QWidget* viewer = window->HTMLViewer1();
     EXPECT_EQ(viewer->geometry(), QRect(0, 0, 600, 400));
     EXPECT_EQ(viewer->mapTo(window, QPoint(0, 0)), QPoint(0, bar.height()));
     for (const QSize size : {QSize(64, 64), QSize(900, 700)}) {
@@ -174,8 +236,133 @@ TEST_F(ChangeLogWindowTest, FrameAndViewerFillingTheWindow) {
 TEST_F(ChangeLogWindowTest, TheAddressIsTheSameInJapanese) {
     ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Japanese, QLocale::Japan)));
     ChangeLogWindow* window = TheChangeLogWindow();
-    EXPECT_EQ(window->HTMLViewer1()->page()->requestedUrl().path(), kPath);
+    EXPECT_EQ(window->Page()->requestedUrl().path(), kPath);
     EXPECT_NE(window->windowTitle(), QStringLiteral("Change Log"));
+}
+
+// Without its viewer module the window still opens, and says so in place of
+// the page, with the address to open elsewhere.
+TEST_F(ChangeLogWindowTest, WithoutTheViewerModuleAMessageTakesThePlaceOfThePage) {
+    ChangeLogEngine::setModuleFolderForTesting(QStringLiteral("/nonexistent/PlugIns"));
+    ChangeLogWindow::setSiteForTesting(QUrl(QStringLiteral("https://maker.example")));
+    ChangeLogWindow* window = TheChangeLogWindow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->HTMLViewer1(), nullptr);
+    EXPECT_EQ(window->Page(), nullptr);
+    QLabel* message = window->PageUnavailable();
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains(Localized::kChangeLog_NoViewer().toHtmlEscaped()));
+    EXPECT_TRUE(message->text().contains(
+        QStringLiteral("https://maker.example/nubo-tavi-ai/change-log-ja.html?")));
+    EXPECT_FALSE(message->toolTip().isEmpty()) << "the loader's own words";
+    const QSize bar(0, MainMenuBar::barHeight(window));
+    EXPECT_EQ(message->geometry(), QRect(QPoint(0, 0), window->size() - bar));
+    EXPECT_TRUE(site.requests.isEmpty());
+}
+
+struct SandboxCase {
+    const char* name;
+    bool root;
+    bool disableSandboxSet;
+    std::optional<QString> flags;
+    QStringList arguments;
+    bool refuses;
+};
+
+TEST(ChangeLogEngineTest, TheEngineRefusesRootOnlyWithItsSandboxOn) {
+    const QString self = QStringLiteral("Tavi Ai");
+    const SandboxCase cases[] = {
+        {"ordinary user", false, false, std::nullopt, {self}, false},
+        {"root", true, false, std::nullopt, {self}, true},
+        {"root, empty flags", true, false, QString(), {self}, true},
+        {"root, QTWEBENGINE_DISABLE_SANDBOX", true, true, std::nullopt, {self}, false},
+        {"root, --no-sandbox in the flags",
+         true,
+         false,
+         QStringLiteral("--no-sandbox"),
+         {self},
+         false},
+        {"root, -no-sandbox among other flags",
+         true,
+         false,
+         QStringLiteral("--disable-gpu  -no-sandbox"),
+         {self},
+         false},
+        {"root, quoted switch", true, false, QStringLiteral("\"--no-sandbox\""), {self}, false},
+        {"root, another switch only", true, false, QStringLiteral("--no-sandboxes"), {self}, true},
+        {"root, --no-sandbox as a document",
+         true,
+         false,
+         std::nullopt,
+         {self, QStringLiteral("--no-sandbox")},
+         true},
+        {"root, --no-sandbox after --webEngineArgs",
+         true,
+         false,
+         std::nullopt,
+         {self, QStringLiteral("a.ai"), QStringLiteral("--webengineargs"),
+          QStringLiteral("--no-sandbox")},
+         false},
+        {"root, the flags hide the arguments",
+         true,
+         false,
+         QStringLiteral("--disable-gpu"),
+         {self, QStringLiteral("--webEngineArgs"), QStringLiteral("--no-sandbox")},
+         true},
+    };
+    for (const SandboxCase& c : cases)
+        EXPECT_EQ(
+            ChangeLogEngine::sandboxRefuses(c.root, c.disableSandboxSet, c.flags, c.arguments),
+            c.refuses)
+            << c.name;
+}
+
+// As root, with the sandbox left on as it ships, the engine would end the
+// whole process the moment a viewer was made. The window must not make one:
+// it shows why, and the program runs on. The case runs in a child process
+// of this test program, with the engine's switches exactly as a user has them.
+TEST(ChangeLogAsRoot, TheWindowSaysWhyAndTheProgramRunsOn) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "the engine refuses only root";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAVI_TEST_CHANGELOG_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QString());
+    env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ChangeLogAsRoot.ChildOpensTheWindow")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+TEST(ChangeLogAsRoot, ChildOpensTheWindow) {
+    if (!qEnvironmentVariableIsSet("TAVI_TEST_CHANGELOG_CHILD"))
+        GTEST_SKIP() << "runs as the child of TheWindowSaysWhyAndTheProgramRunsOn";
+    ChangeLogWindow::setSiteForTesting(QUrl(QStringLiteral("https://maker.example")));
+    ASSERT_TRUE(ChangeLogEngine::sandboxRefusesHere());
+    ChangeLogWindow* window = TheChangeLogWindow();
+    window->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->HTMLViewer1(), nullptr);
+    QLabel* message = window->PageUnavailable();
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->text().contains(Localized::kChangeLog_RunningAsRoot().toHtmlEscaped()));
+    EXPECT_TRUE(message->text().contains(
+        QStringLiteral("https://maker.example/nubo-tavi-ai/change-log-ja.html?")));
+    // The program goes on: events run, the window closes, another opens.
+    QTest::qWait(500);
+    EXPECT_TRUE(window->close());
+    ChangeLogWindow* again = TheChangeLogWindow();
+    EXPECT_NE(again->PageUnavailable(), nullptr);
+    QTest::qWait(200);
+    EXPECT_FALSE(engineMapped());
+    delete again;
 }
 
 } // namespace
