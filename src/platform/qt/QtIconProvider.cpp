@@ -11,9 +11,9 @@ namespace {
 
 // The icon drawn at both resolutions, so that it stays sharp on either kind
 // of screen.
-PicturePtr twoResolutions(const QIcon& source, int size) {
+QIcon twoResolutionIcon(const QIcon& source, int size) {
     if (source.isNull() || size <= 0)
-        return nullptr;
+        return QIcon();
     QIcon icon;
     QPixmap standard = source.pixmap(QSize(size, size), 1.0);
     standard.setDevicePixelRatio(1.0);
@@ -24,7 +24,14 @@ PicturePtr twoResolutions(const QIcon& source, int size) {
     doubled.setDevicePixelRatio(2.0);
     icon.addPixmap(standard);
     icon.addPixmap(doubled);
-    return std::make_shared<QtPicture>(icon);
+    return icon;
+}
+
+PicturePtr twoResolutions(const QIcon& source, int size) {
+    QIcon icon = twoResolutionIcon(source, size);
+    if (icon.isNull())
+        return nullptr;
+    return std::make_shared<QtPicture>(std::move(icon));
 }
 
 QIcon styleIcon(QStyle::StandardPixmap which) {
@@ -34,8 +41,14 @@ QIcon styleIcon(QStyle::StandardPixmap which) {
 } // namespace
 
 PicturePtr QtIconProvider::fileIcon(const QString& path, int size) {
-    static QFileIconProvider provider;
-    return twoResolutions(provider.icon(QFileInfo(path)), size);
+    // Reading a file's icon loads the icon theme and the image plugins, a
+    // good part of a start; the catalogue takes one for every installed
+    // version while most runs never show a window. So it is read when a
+    // window first draws it.
+    return std::make_shared<QtPicture>([path, size] {
+        static QFileIconProvider provider;
+        return twoResolutionIcon(provider.icon(QFileInfo(path)), size);
+    });
 }
 
 PicturePtr QtIconProvider::cautionIcon(int size) {

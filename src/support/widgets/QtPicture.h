@@ -2,6 +2,8 @@
 
 #include <QIcon>
 
+#include <functional>
+
 #include "platform/Picture.h"
 
 // A picture of the desktop layer: an icon with its standard and
@@ -9,10 +11,13 @@
 class QtPicture : public Picture {
 public:
     explicit QtPicture(QIcon icon) : m_icon(std::move(icon)) {}
-    const QIcon& icon() const { return m_icon; }
+    // A picture whose icon make draws the first time it is asked for.
+    explicit QtPicture(std::function<QIcon()> make) : m_make(std::move(make)) {}
+    const QIcon& icon() const;
 
 private:
-    QIcon m_icon;
+    mutable QIcon m_icon;
+    mutable std::function<QIcon()> m_make; // until the icon is drawn
 };
 
 // The icon of a picture made by the desktop layer; a null icon otherwise.
