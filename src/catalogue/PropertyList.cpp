@@ -5,25 +5,23 @@
 
 #include <plist/plist.h>
 
-#include <cstdlib>
-#include <memory>
+#include <optional>
+#include <string>
+
+#include "outside/InfoPlist.h"
+#include "outside/PlistShape.h"
 
 namespace PropertyList {
 
 namespace {
 
-// Info.plist files are small; anything this large is not one.
-constexpr qint64 kMaxSize = 16 * 1024 * 1024;
-constexpr int kMaxDepth = 64;
-
 QVariant convert(plist_t node, int depth) {
-    if (!node || depth > kMaxDepth)
+    if (!node || depth > PlistShape::kMaxDepth)
         return {};
     switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
-        uint64_t length = 0;
-        const char* text = plist_get_string_ptr(node, &length);
-        return QString::fromUtf8(text, static_cast<qsizetype>(length));
+        const std::optional<std::string> text = InfoPlist::stringOf(node);
+        return QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size()));
     }
     case PLIST_ARRAY: {
         QVariantList list;
@@ -34,18 +32,10 @@ QVariant convert(plist_t node, int depth) {
     }
     case PLIST_DICT: {
         QVariantMap map;
-        plist_dict_iter it = nullptr;
-        plist_dict_new_iter(node, &it);
-        for (;;) {
-            char* key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, it, &key, &value);
-            if (!key)
-                break;
-            map.insert(QString::fromUtf8(key), convert(value, depth + 1));
-            std::free(key);
-        }
-        std::free(it);
+        InfoPlist::forEachEntry(node, [&](const std::string& key, plist_t value) {
+            map.insert(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
+                       convert(value, depth + 1));
+        });
         return map;
     }
     case PLIST_BOOLEAN: {
@@ -151,18 +141,8 @@ QByteArray toBinary(const QVariant& value) {
 }
 
 QVariant readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSize)
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
-        return {};
-    plist_t root = nullptr;
-    plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
-    if (!root)
-        return {};
-    std::unique_ptr<void, void (*)(plist_t)> guard(root, plist_free);
-    return convert(root, 0);
+    const InfoPlist list = InfoPlist::fromFile(QFile::encodeName(path).toStdString());
+    return convert(list.root(), 0);
 }
 
 QString toText(const QVariant& value) {

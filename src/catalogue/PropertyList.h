@@ -9,8 +9,9 @@
 // and arrays from everything else.
 namespace PropertyList {
 
-// The file's top-level value; invalid when the file cannot be read or holds
-// no property list.
+// The file's top-level value; invalid when the file cannot be read (see
+// InfoPlist: only regular files within a size cap, and only lists of a sane
+// shape, are read) or holds no property list.
 QVariant readFile(const QString& path);
 
 // The value as text: a string gives itself, an array its elements' texts

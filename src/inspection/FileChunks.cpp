@@ -5,31 +5,30 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "inspection/FileInfo.h"
 
-FileChunks::FileChunks(const QString& path, qint64 limit) : m_path(path), m_limit(limit) {
-    const QByteArray name = QFile::encodeName(path);
-    // Non-blocking so that a named pipe handed in as a document cannot stall
-    // the program; regular files ignore the flag.
-    do {
-        m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0)
-        fail("open", errno);
+FileChunks::FileChunks(const QString& path, qint64 limit)
+    : m_path(path), m_file(QFile::encodeName(path).toStdString()), m_fd(m_file.descriptor()),
+      m_limit(limit) {
+    switch (m_file.status()) {
+    case OutsideFile::Status::Open:
+        break;
+    case OutsideFile::Status::NotRegular:
+        fail("open", QString::fromLatin1(OutsideFile::describe(m_file.status())));
+    default:
+        fail("open", m_file.error());
+    }
 }
 
-FileChunks::~FileChunks() {
-    if (m_fd >= 0)
-        ::close(m_fd);
+void FileChunks::fail(const char* action, const QString& reason) const {
+    throw InspectionError(m_path,
+                          QStringLiteral("%1 failed: %2").arg(QLatin1StringView(action), reason));
 }
 
 void FileChunks::fail(const char* action, int error) const {
-    throw InspectionError(
-        m_path, QStringLiteral("%1 failed: %2")
-                    .arg(QLatin1StringView(action), QString::fromLocal8Bit(std::strerror(error))));
+    fail(action, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 std::string_view FileChunks::next(qsizetype keep) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "outside/OutsideFile.h"
+
 // Reads a file front to back in pieces of bounded size, so that scanning a
 // document of any length keeps memory flat. Every failure to open or read
 // becomes an InspectionError naming the file.
@@ -13,10 +15,10 @@ class FileChunks {
 public:
     static constexpr qsizetype kPieceSize = 256 * 1024;
 
-    // Opens the file read-only; at most limit bytes are read (negative: to
-    // the end). A special file that would block is refused, not waited for.
+    // Opens the file read-only, the way every outside file is opened
+    // (OutsideFile: only a regular file, never waiting); at most limit bytes
+    // are read (negative: to the end).
     explicit FileChunks(const QString& path, qint64 limit = -1);
-    ~FileChunks();
     FileChunks(const FileChunks&) = delete;
     FileChunks& operator=(const FileChunks&) = delete;
 
@@ -35,9 +37,11 @@ public:
     const QString& path() const { return m_path; }
 
 private:
+    [[noreturn]] void fail(const char* action, const QString& reason) const;
     [[noreturn]] void fail(const char* action, int error) const;
 
     QString m_path;
+    OutsideFile m_file;
     int m_fd = -1;
     qint64 m_limit;
     qint64 m_read = 0;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A file that comes from outside the program: a document, a bundle's
+// Info.plist, the settings file. It is opened without blocking and used only
+// when it is a regular file (links are followed), so that a named pipe, a
+// device or a socket in its place can neither stall the program nor feed it
+// endless bytes; anything else counts as unreadable. Reading it whole takes
+// a size cap. Standard library and POSIX only, so that the small
+// command-line tools can use it as well as the program.
+class OutsideFile {
+public:
+    enum class Status {
+        Open,       // a regular file, open for reading
+        Missing,    // nothing at that path, or a link that leads nowhere
+        NotRegular, // a folder, pipe, device, socket...
+        TooLarge,   // holds more than the cap given to readAll
+        Failed,     // the system refused to open or read it; see error()
+    };
+
+    // Opens path for reading only.
+    explicit OutsideFile(const std::string& path);
+    ~OutsideFile();
+    OutsideFile(const OutsideFile&) = delete;
+    OutsideFile& operator=(const OutsideFile&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    Status status() const { return m_status; }
+    // The system's error number when the status is Failed (or Missing).
+    int error() const { return m_error; }
+    // The open descriptor, or -1; it stays owned by this object.
+    int descriptor() const { return m_fd; }
+    // The file's size when it was opened.
+    std::uint64_t size() const { return m_size; }
+
+    // The whole contents, when they are at most cap bytes; otherwise false,
+    // with the status TooLarge (or Failed after a read error) and bytes empty.
+    bool readAll(std::string& bytes, std::size_t cap);
+
+    // Opens path and reads it whole within cap: the status says how it went
+    // (Open when bytes holds the contents).
+    static Status read(const std::string& path, std::size_t cap, std::string& bytes,
+                       int* error = nullptr);
+
+    // A short English description of a status, for messages.
+    static const char* describe(Status status);
+
+private:
+    void fail(Status status, int error);
+
+    int m_fd = -1;
+    Status m_status = Status::Failed;
+    int m_error = 0;
+    std::uint64_t m_size = 0;
+};
