@@ -8,6 +8,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <string>
+
+#include "outside/OutsideFile.h"
 #include "platform/Alerts.h"
 
 namespace Preferences {
@@ -23,6 +26,9 @@ const QString kError4 = QStringLiteral("Error 4: Prefs file is not writeable.");
 const QString kError5 = QStringLiteral("Error 5: A IOException has occurred.");
 const QString kError6 = QStringLiteral("Error 6: A JSONException has occurred.");
 const QString kError7 = QStringLiteral("Error 7: A IOException has occurred.");
+
+// The settings are a few hundred bytes of JSON; a file this large is none.
+constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 
 void report(const QString& message) {
     Alerts::instance().messageBox(message);
@@ -103,19 +109,15 @@ bool PrefsClass::Load() {
         return false;
     }
 
-    QFile in(mPrefsFile);
-    if (!in.open(QIODevice::ReadOnly)) {
+    // Read the way every outside file is read: a pipe, a device or a huge
+    // file in its place is an input/output failure, never a wait.
+    std::string bytes;
+    if (OutsideFile::read(QFile::encodeName(mPrefsFile).toStdString(), kMaxFileSize, bytes) !=
+        OutsideFile::Status::Open) {
         report(kError5);
         return false;
     }
-    QByteArray text = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        report(kError5);
-        return false;
-    }
-    in.close();
-
-    text = text.trimmed();
+    QByteArray text = QByteArray::fromStdString(bytes).trimmed();
     if (text.isEmpty())
         text = "{}";
     QJsonParseError error;
@@ -141,6 +143,14 @@ bool PrefsClass::Save() {
     // a new file would be possible.
     const QFileInfo existing(mPrefsFile);
     if (existing.exists() && !isWriteable(existing)) {
+        report(kError7);
+        return false;
+    }
+    // A link to something that is no regular file (a device, a pipe) gives
+    // way to the new file instead of being written through: the new file
+    // would otherwise replace the device or pipe itself, wherever it lies.
+    if (existing.isSymLink() && existing.exists() && !existing.isFile() && !existing.isDir() &&
+        !QFile::remove(mPrefsFile)) {
         report(kError7);
         return false;
     }
