@@ -1,13 +1,32 @@
 #include "platform/qt/QtIconProvider.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QPainter>
 #include <QStyle>
 
+#include "catalogue/PropertyList.h"
 #include "support/widgets/QtPicture.h"
 
 namespace {
+
+// A pixmap of exactly side x side pixels: an icon that has no such size
+// (the icon engines never enlarge) is centred on a transparent square.
+QPixmap exactly(const QPixmap& pixmap, int side) {
+    if (pixmap.width() == side && pixmap.height() == side)
+        return pixmap;
+    QPixmap square(side, side);
+    square.fill(Qt::transparent);
+    const QPixmap fitted =
+        pixmap.width() > side || pixmap.height() > side
+            ? pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : pixmap;
+    QPainter painter(&square);
+    painter.drawPixmap((side - fitted.width()) / 2, (side - fitted.height()) / 2, fitted);
+    return square;
+}
 
 // The icon drawn at both resolutions, so that it stays sharp on either kind
 // of screen.
@@ -17,10 +36,10 @@ QIcon twoResolutionIcon(const QIcon& source, int size) {
     QIcon icon;
     QPixmap standard = source.pixmap(QSize(size, size), 1.0);
     standard.setDevicePixelRatio(1.0);
+    standard = exactly(standard, size);
     QPixmap doubled = source.pixmap(QSize(size, size), 2.0);
-    if (doubled.width() != 2 * size)
-        doubled = source.pixmap(QSize(2 * size, 2 * size), 1.0)
-                      .scaled(2 * size, 2 * size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    doubled.setDevicePixelRatio(1.0);
+    doubled = exactly(doubled, 2 * size);
     doubled.setDevicePixelRatio(2.0);
     icon.addPixmap(standard);
     icon.addPixmap(doubled);
@@ -38,6 +57,50 @@ QIcon styleIcon(QStyle::StandardPixmap which) {
     return QApplication::style()->standardIcon(which);
 }
 
+bool isApplicationBundle(const QFileInfo& file) {
+    return file.isDir() && file.fileName().endsWith(QLatin1String(".app"), Qt::CaseInsensitive);
+}
+
+// The icon file the bundle's Info.plist names: CFBundleIconFile, a file name
+// in Contents/Resources, to which ".icns" is added when the name alone names
+// no file. Empty when there is none. The name comes from the bundle, so it
+// must not lead out of that folder, and only a plain file is read.
+QString bundleIconFile(const QString& bundle) {
+    const QDir contents(bundle + QStringLiteral("/Contents"));
+    const QString name = PropertyList::stringValue(
+        PropertyList::readFile(contents.filePath(QStringLiteral("Info.plist"))),
+        QStringLiteral("CFBundleIconFile"));
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
+        name == QLatin1String("..") || name.contains(QChar(0)))
+        return {};
+    const QString resources = contents.filePath(QStringLiteral("Resources")) + QLatin1Char('/');
+    for (const QString& candidate : {name, name + QStringLiteral(".icns")}) {
+        const QFileInfo file(resources + candidate);
+        if (file.isFile())
+            return file.absoluteFilePath();
+    }
+    return {};
+}
+
+// What the desktop shows for a program that has no icon of its own.
+QIcon genericApplicationIcon() {
+    return QIcon::fromTheme(QStringLiteral("application-x-executable"),
+                            styleIcon(QStyle::SP_ComputerIcon));
+}
+
+// An application bundle shows its own icon, read through the image-format
+// plugins (an .icns holds the icon at several sizes; the nearest ones are
+// taken), or the generic application icon; never the folder icon.
+QIcon bundleIcon(const QString& bundle) {
+    const QString file = bundleIconFile(bundle);
+    if (!file.isEmpty()) {
+        const QIcon icon(file);
+        if (!icon.isNull() && !icon.availableSizes().isEmpty())
+            return icon;
+    }
+    return genericApplicationIcon();
+}
+
 } // namespace
 
 PicturePtr QtIconProvider::fileIcon(const QString& path, int size) {
@@ -46,8 +109,11 @@ PicturePtr QtIconProvider::fileIcon(const QString& path, int size) {
     // version while most runs never show a window. So it is read when a
     // window first draws it.
     return std::make_shared<QtPicture>([path, size] {
+        const QFileInfo file(path);
+        if (isApplicationBundle(file))
+            return twoResolutionIcon(bundleIcon(file.absoluteFilePath()), size);
         static QFileIconProvider provider;
-        return twoResolutionIcon(provider.icon(QFileInfo(path)), size);
+        return twoResolutionIcon(provider.icon(file), size);
     });
 }
 

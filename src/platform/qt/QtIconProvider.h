@@ -2,8 +2,9 @@
 
 #include "platform/IconProvider.h"
 
-// The file manager's icons and the style's warning and critical icons, each
-// as a picture with a size x size and a 2·size x 2·size pixmap.
+// The file manager's icons, application bundles' own icons, and the style's
+// warning and critical icons, each as a picture with a size x size and a
+// 2·size x 2·size pixmap.
 class QtIconProvider final : public IconProvider {
 public:
     PicturePtr fileIcon(const QString& path, int size) override;
