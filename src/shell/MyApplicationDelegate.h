@@ -33,6 +33,9 @@ public:
 
     virtual QMenu* Event_applicationDockMenu();
 
+    // The tray icon (shown only where the desktop has a tray).
+    QSystemTrayIcon* tray() const;
+
 private:
     QSystemTrayIcon* m_tray = nullptr;
     std::unique_ptr<QMenu> m_trayMenu;

@@ -49,19 +49,43 @@ void ShellAppHost::quit(int exitCode) {
     ::_exit(exitCode);
 }
 
+namespace {
+
+// A window the user works in: a document window or a dialog, not a pop-up,
+// a tool tip, a bubble or the tray icon's own small window (which asks the
+// window manager to leave it alone).
+bool isUsersWindow(const QWidget* widget) {
+    if (!widget->isWindow() || widget->windowFlags().testFlag(Qt::BypassWindowManagerHint))
+        return false;
+    const Qt::WindowType type = widget->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet;
+}
+
+// Un-minimises the window and the windows it hangs from, the outermost first:
+// a sheet or alert comes back only with its window.
+void restore(QWidget* window) {
+    if (QWidget* owner = window->parentWidget())
+        restore(owner->window());
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+}
+
+} // namespace
+
 void ShellAppHost::setFrontmost() {
     QWidget* window = QApplication::activeModalWidget();
     if (!window)
         window = QApplication::activeWindow();
     if (!window) {
         for (QWidget* candidate : QApplication::topLevelWidgets()) {
-            if (candidate->isVisible() && candidate->isWindow()) {
+            if (candidate->isVisible() && isUsersWindow(candidate)) {
                 window = candidate;
                 break;
             }
         }
     }
     if (window) {
+        restore(window);
         window->raise();
         window->activateWindow();
     }

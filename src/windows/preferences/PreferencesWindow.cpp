@@ -16,6 +16,7 @@
 
 #include "settings/Preferences.h"
 #include "shell/MainMenuBar.h"
+#include "support/widgets/ModalExemption.h"
 #include "texts/Localized.h"
 
 namespace {
@@ -29,6 +30,8 @@ QString radioObjectName(int index) {
 } // namespace
 
 PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    // The tray's menu opens the window also while a chooser window is up.
+    ModalExemption::apply(this);
     Layout();
     CreateControls();
     Event_Opening();
