@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QMessageBox>
-#include <QStyle>
 
 #include <exception>
 
@@ -15,6 +13,7 @@
 #include "platform/AppHost.h"
 #include "platform/Shell.h"
 #include "settings/Preferences.h"
+#include "shell/AboutPanel.h"
 #include "shell/MainMenuBar.h"
 #include "shell/MyApplicationDelegate.h"
 #include "support/Globals.h"
@@ -77,9 +76,11 @@ QFileInfo App::ExecutableFile() {
 
 QIcon App::ApplicationIcon() {
     const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull() || !QApplication::style())
+    if (!icon.isNull())
         return icon;
-    return QApplication::style()->standardIcon(QStyle::SP_DesktopIcon);
+    // Before start-up has given the windows their icon: the bundle's own.
+    const QString shipped = AppHost::instance().resourcesFolder() + QStringLiteral("/AppIcon.png");
+    return QFileInfo(shipped).isFile() ? QIcon(shipped) : QIcon();
 }
 
 void App::setFrontmost() {
@@ -231,21 +232,8 @@ void App::Event_MenuBarSelected() {
 }
 
 bool App::_AppAbout_Action() {
-    // The platform's standard About panel: name, icon and version.
-    auto* about = new QMessageBox;
-    about->setAttribute(Qt::WA_DeleteOnClose);
-    about->setObjectName(QStringLiteral("AboutPanel"));
-    const QString name = AppHost::instance().executableName();
-    about->setWindowTitle(name);
-    const QIcon icon = ApplicationIcon();
-    if (!icon.isNull())
-        about->setIconPixmap(icon.pixmap(64, 64));
-    about->setText(QStringLiteral("<b>%1</b>").arg(name.toHtmlEscaped()));
-    about->setInformativeText(
-        QStringLiteral("Version %1 (%2)").arg(ShortVersion()).arg(NonReleaseVersion));
-    about->setStandardButtons(QMessageBox::Ok);
-    about->setWindowModality(Qt::NonModal);
-    about->show();
+    // The standard About panel: icon, name and version; one at a time.
+    ShowAboutPanel();
     return true;
 }
 
@@ -378,9 +366,5 @@ void App::Event_Closing() {
 }
 
 void App::setMenuLocalText() {
-    const QString name = AppHost::instance().executableName();
-    if (isJapanese(LocalizedMenu::kLocal()))
-        AppAbout()->setText(name + QStringLiteral(" について"));
-    else
-        AppAbout()->setText(QStringLiteral("About ") + name);
+    AppAbout()->setText(AboutPanel::caption());
 }

@@ -1,11 +1,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
 #include "gui/shell/ShellFixture.h"
+#include "shell/AboutPanel.h"
 #include "shell/FileTypeGroup1.h"
 #include "shell/MainMenuBar.h"
 #include "shell/MyApplicationDelegate.h"
@@ -116,14 +118,14 @@ TEST_F(ShellTest, QuitItemAsksTheApplicationToQuit) {
 
 TEST_F(ShellTest, AboutShowsNameAndVersion) {
     EXPECT_TRUE(app->_AppAbout_Action());
-    QMessageBox* about = nullptr;
+    AboutPanel* about = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() == QLatin1String("AboutPanel") && widget->isVisible())
-            about = qobject_cast<QMessageBox*>(widget);
+            about = qobject_cast<AboutPanel*>(widget);
     }
     ASSERT_NE(about, nullptr);
-    EXPECT_TRUE(about->text().contains(QStringLiteral("Tavi Ai")));
-    EXPECT_TRUE(about->informativeText().contains(QStringLiteral("3.0.0")));
+    EXPECT_EQ(about->NameLabel()->text(), QStringLiteral("Tavi Ai"));
+    EXPECT_TRUE(about->VersionLabel()->text().contains(QStringLiteral("3.0.0")));
     EXPECT_FALSE(about->isModal());
     about->close();
 }
@@ -214,7 +216,6 @@ TEST(DocumentTypes, ThreeTypesDeclaredInOrder) {
     EXPECT_EQ(eps.conformsTo, QStringLiteral("public.image"));
     EXPECT_EQ(eps.uti, QStringLiteral("com.adobe.encapsulated-postscript"));
 }
-
 
 // A control whose focus sits in an inner child (as a web view's does) still
 // receives the Edit commands.
