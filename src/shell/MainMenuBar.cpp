@@ -1,5 +1,6 @@
 #include "shell/MainMenuBar.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
@@ -20,20 +21,52 @@ const char* const kKindProperty = "taviMenuKind";
 const char* const kAutoEnabledProperty = "taviAutoEnabled";
 const char* const kWindowBarName = "MainMenuBar";
 
-// The editing commands go to the focused control when it has the slot.
+// The Edit menu's items and the command each one sends to the focused
+// control.
+struct EditCommand {
+    const char* item;
+    const char* slot;
+};
+constexpr EditCommand kEditCommands[] = {
+    {"EditUndo", "undo"},           {"EditRedo", "redo"},   {"EditCut", "cut"},
+    {"EditCopy", "copy"},           {"EditPaste", "paste"}, {"EditClear", "del"},
+    {"EditSelectAll", "selectAll"},
+};
+
+// Whether the control takes the command: it has the slot, and the command
+// can do something there (nothing is changed in a read-only control, and a
+// list that holds one selected row at most has no "select all").
+bool answers(QWidget* widget, const char* slot) {
+    const QByteArray signature = QByteArray(slot) + "()";
+    if (widget->metaObject()->indexOfMethod(signature) < 0)
+        return false;
+    const QByteArray name(slot);
+    if (const auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+        if (name == "selectAll")
+            return view->selectionMode() != QAbstractItemView::SingleSelection &&
+                   view->selectionMode() != QAbstractItemView::NoSelection;
+    }
+    const bool changes = name != "copy" && name != "selectAll";
+    return !(changes && widget->property("readOnly").toBool());
+}
+
+// The editing commands go to the focused control when it answers them.
 // The focus may sit in a child that the owning control made (a web view's
 // render widget, say): the first widget up to the window that answers the
-// command takes it.
-void sendToFocus(const char* slot) {
-    const QByteArray signature = QByteArray(slot) + "()";
+// command takes it. Null when none does.
+QWidget* commandTarget(const char* slot) {
     for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
-        if (widget->metaObject()->indexOfMethod(signature) >= 0) {
-            QMetaObject::invokeMethod(widget, slot);
-            return;
-        }
+        if (answers(widget, slot))
+            return widget;
         if (widget->isWindow())
-            return;
+            return nullptr;
     }
+    return nullptr;
+}
+
+void sendToFocus(const char* slot) {
+    if (QWidget* target = commandTarget(slot))
+        QMetaObject::invokeMethod(target, slot);
 }
 
 } // namespace
@@ -174,13 +207,17 @@ void MainMenuBar::connectStandardCommands() {
         if (QWidget* window = QApplication::activeWindow())
             window->close();
     });
-    on("EditUndo", [] { sendToFocus("undo"); });
-    on("EditRedo", [] { sendToFocus("redo"); });
-    on("EditCut", [] { sendToFocus("cut"); });
-    on("EditCopy", [] { sendToFocus("copy"); });
-    on("EditPaste", [] { sendToFocus("paste"); });
-    on("EditClear", [] { sendToFocus("del"); });
-    on("EditSelectAll", [] { sendToFocus("selectAll"); });
+    for (const EditCommand& command : kEditCommands)
+        on(command.item, [slot = command.slot] { sendToFocus(slot); });
+    // Like the system's automatic enabling: an editing item is available
+    // only where the focused control can take it, so windows without
+    // anything to edit show the items (and their shortcuts) off. Judged
+    // again as the focus moves and as the Edit menu opens.
+    if (QMenu* edit = item(QStringLiteral("EditMenu"))->menu())
+        connect(edit, &QMenu::aboutToShow, this, &MainMenuBar::updateEditItems);
+    if (qApp)
+        connect(qApp, &QApplication::focusChanged, this, &MainMenuBar::updateEditItems);
+    updateEditItems();
     on("WindowMinimize", [] {
         if (QWidget* window = QApplication::activeWindow())
             window->showMinimized();
@@ -196,6 +233,11 @@ void MainMenuBar::connectStandardCommands() {
         }
     });
     on("FileQuit", [] { AppHost::instance().quit(0); });
+}
+
+void MainMenuBar::updateEditItems() {
+    for (const EditCommand& command : kEditCommands)
+        item(QLatin1String(command.item))->setEnabled(commandTarget(command.slot) != nullptr);
 }
 
 QAction* MainMenuBar::item(const QString& name) const {

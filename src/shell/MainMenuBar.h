@@ -46,6 +46,10 @@ public:
     // installOn(): 0 where the bar is the screen's or the window has none.
     static int barHeight(const QWidget* window);
 
+    // Enables each Edit item where the focused control can take its
+    // command, and disables it elsewhere.
+    void updateEditItems();
+
 signals:
     // The user opened one of the menus.
     void selected();

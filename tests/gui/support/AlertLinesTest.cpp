@@ -1,0 +1,101 @@
+// Alerts keep their lines whole: a Japanese line, which may break between
+// any two characters, is never cut in two by a narrow dialog, and the
+// program's carriage returns end lines.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "mock/QtPrinters.h"
+#include "platform/qt/QtAlerts.h"
+
+namespace {
+
+struct Shown {
+    QString text;
+    QString informative;
+    int textLines = 0;       // as laid out in the dialog
+    int textLinesWanted = 0; // the text's own lines
+    int informativeLines = 0;
+    int informativeLinesWanted = 0;
+};
+
+int linesOf(const QLabel* label, int width) {
+    const QFontMetrics metrics(label->font());
+    const QRect laid = metrics.boundingRect(QRect(0, 0, width, 100000),
+                                            Qt::AlignLeft | Qt::TextWordWrap, label->text());
+    return laid.height() / metrics.lineSpacing();
+}
+
+// Notes how the next message box lays out its labels, then closes it.
+void inspectNextBox(Shown* shown) {
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            inspectNextBox(shown);
+            return;
+        }
+        for (const auto& [name, text, lines, wanted] :
+             {std::tuple{"qt_msgbox_label", &shown->text, &shown->textLines,
+                         &shown->textLinesWanted},
+              std::tuple{"qt_msgbox_informativelabel", &shown->informative,
+                         &shown->informativeLines, &shown->informativeLinesWanted}}) {
+            const auto* label = box->findChild<QLabel*>(QLatin1String(name));
+            if (!label)
+                continue;
+            *text = label->text();
+            *lines = linesOf(label, label->contentsRect().width());
+            *wanted = linesOf(label, 100000);
+        }
+        box->buttons().first()->click();
+    });
+}
+
+struct AlertCase {
+    const char* name;
+    QString message;
+    QString explanation;
+    int messageLines;
+    int explanationLines;
+};
+
+class AlertLines : public ::testing::TestWithParam<AlertCase> {};
+
+TEST_P(AlertLines, EachLineShowsWhole) {
+    const AlertCase& c = GetParam();
+    QtAlerts alerts;
+    MessageDialogSpec spec;
+    spec.message = c.message;
+    spec.explanation = c.explanation;
+    Shown shown;
+    inspectNextBox(&shown);
+    alerts.showDialog(spec);
+
+    EXPECT_FALSE(shown.text.contains(QChar(13))) << "a carriage return ends a line";
+    EXPECT_EQ(shown.textLinesWanted, c.messageLines);
+    EXPECT_EQ(shown.textLines, c.messageLines) << qPrintable(shown.text);
+    EXPECT_EQ(shown.informativeLinesWanted, c.explanationLines);
+    EXPECT_EQ(shown.informativeLines, c.explanationLines) << qPrintable(shown.informative);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alerts, AlertLines,
+    ::testing::Values(
+        AlertCase{"icon_import_failure", QStringLiteral(".ai アイコンを取り込めませんでした。"),
+                  QStringLiteral("Tavi Ai.app を書き込み権限のある場所に置いてください。"), 1, 1},
+        AlertCase{"import_notice",
+                  QStringLiteral("インストールされている Illustrator.app から\r"
+                                 "ファイルアイコンを取り込みます。"),
+                  QStringLiteral("この処理は必要に応じて実行されます。"), 2, 1},
+        AlertCase{
+            "known_bad_release",
+            QStringLiteral("危険！\rIllustrator CC 2017 v21.0.1 が\rインストールされています"),
+            QStringLiteral("v21.0.1 には特色名の文字化けを誘発する不具合があります。\r"
+                           "すぐにアップデートしてください。"),
+            3, 2}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
