@@ -98,6 +98,13 @@ QString nativePathOf(const QFileInfo& file) {
     return QDir::toNativeSeparators(file.absoluteFilePath());
 }
 
+// A tooltip shows its text as written: a name that looks like markup is
+// not read as markup, and a long path is not wrapped.
+QString plainToolTip(const QString& text) {
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
+           QStringLiteral("</p>");
+}
+
 bool exists(const QFileInfo& file) {
     return !file.filePath().isEmpty() && QFileInfo::exists(file.absoluteFilePath());
 }
@@ -194,6 +201,8 @@ void InfoWindow::CreateControls() {
         l->setAlignment(alignment | Qt::AlignVCenter);
         l->setTextInteractionFlags(Qt::NoTextInteraction);
         l->setWordWrap(false);
+        // File names and version texts come from outside: never markup.
+        l->setTextFormat(Qt::PlainText);
         return l;
     };
 
@@ -289,6 +298,7 @@ void InfoWindow::CreateControls() {
 }
 
 void InfoWindow::Event_Opening() {
+    m_fileName.clear();
     m_LabelFileName->setText(QString());
     m_LabelCreated->setText(QString());
     m_LabelSaved->setText(QString());
@@ -353,9 +363,20 @@ void InfoWindow::setWindowHeight(int height) {
         m->setAnchor(bubbleAnchor());
 }
 
+void InfoWindow::showFileName() {
+    // A name too long for its label loses its middle to "…", so that its
+    // start and its extension stay; the tooltip has the whole path.
+    if (!m_LabelFileName)
+        return;
+    const QFontMetrics metrics(m_LabelFileName->font());
+    m_LabelFileName->setText(
+        metrics.elidedText(m_fileName, Qt::ElideMiddle, m_LabelFileName->contentsRect().width()));
+}
+
 void InfoWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     applyAnchors();
+    showFileName();
     if (m)
         m->setAnchor(bubbleAnchor());
 }
@@ -485,7 +506,9 @@ void InfoWindow::SetView(bool refreshOnly) {
     }
 
     // 3-4. Name and icon.
-    m_LabelFileName->setText(fc.File.fileName());
+    m_fileName = fc.File.fileName();
+    m_LabelFileName->setToolTip(plainToolTip(nativePathOf(fc.File)));
+    showFileName();
     m_Canvas1->setPixmap(toIcon(GetIconImage::GetIcon(fc.File, 46)).pixmap(QSize(46, 46)));
 
     // 5. Badge.
@@ -616,6 +639,7 @@ void InfoWindow::setListAppALLIllustrator(const QString& created) {
     for (const IllustratorApp::AppClassPtr& app : IllustratorApp::AppClassALLIncludeBeta) {
         const qint64 rowMajor = majorOf(app->version);
         const int row = m_Listbox1->addRow(folderNameOf(app->appPackege));
+        m_Listbox1->setCellToolTipAt(row, 0, plainToolTip(nativePathOf(app->appPackege)));
         m_Listbox1->setRowImageAt(row, toIcon(app->icon));
         m_Listbox1->setCellTextAt(row, 1, app->version);
         if (IllustratorApp::IsWillBootApp(app->appPackege))
@@ -662,6 +686,7 @@ void InfoWindow::setListAppALLPhotoshop() {
     int runningRow = -1;
     for (const PhotoshopApp::AppClassPtr& app : PhotoshopApp::AppClassALL) {
         const int row = m_Listbox1->addRow(folderNameOf(app->appPackege));
+        m_Listbox1->setCellToolTipAt(row, 0, plainToolTip(nativePathOf(app->appPackege)));
         m_Listbox1->setRowImageAt(row, toIcon(app->icon));
         m_Listbox1->setCellTextAt(row, 1, app->version);
         if (app->isbooted)

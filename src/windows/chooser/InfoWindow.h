@@ -177,6 +177,8 @@ private:
     void setWindowHeight(int height);
     void closeWindow(int result);
     QPoint bubbleAnchor() const;
+    // Shows the document's name in its label, shortened to fit.
+    void showFileName();
     // Shows the bubble once the window itself is on screen.
     void showBubbleIfOnScreen();
     template <class Handler> void guarded(Handler handler);
@@ -207,6 +209,7 @@ private:
     std::vector<Anchor> m_anchors;
     QSize m_layoutSize;
     QString m_alertIconKind;
+    QString m_fileName;
     QFont m_buttonFont;
     bool m_closing = false;
     bool m_quitRequested = false;
