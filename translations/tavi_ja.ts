@@ -186,12 +186,12 @@
     <message>
         <source>Localized.kChangeLog_RunningAsRoot</source>
         <extracomment>The change log cannot be shown while Tavi Ai runs as root: its web viewer does not run as root with its sandbox on. Start Tavi Ai as an ordinary user, or open this address in a web browser:</extracomment>
-        <translation>Tavi Ai を root として実行しているため、更新履歴を表示できません（Web ビューアはサンドボックスを有効にしたまま root では動作しません）。通常のユーザーとして Tavi Ai を起動するか、次のアドレスを Web ブラウザで開いてください：</translation>
+        <translation>Tavi Ai を root として実行しているため、変更履歴を表示できません（Web ビューアはサンドボックスを有効にしたまま root では動作しません）。通常のユーザーとして Tavi Ai を起動するか、次のアドレスを Web ブラウザで開いてください：</translation>
     </message>
     <message>
         <source>Localized.kChangeLog_NoViewer</source>
         <extracomment>The change log cannot be shown: its web viewer could not be loaded. Open this address in a web browser:</extracomment>
-        <translation>Web ビューアを読み込めなかったため、更新履歴を表示できません。次のアドレスを Web ブラウザで開いてください：</translation>
+        <translation>Web ビューアを読み込めなかったため、変更履歴を表示できません。次のアドレスを Web ブラウザで開いてください：</translation>
     </message>
 </context>
 <context>
