@@ -1,101 +1,187 @@
 // Our stand-in for the system's "open" command, for application bundles:
 //   open -a BUNDLE [DOCUMENT...]  starts the bundle's executable with the
 //                                 documents as its arguments, detached;
-//   open BUNDLE                   starts it only when no process runs from
-//                                 the bundle.
+//   open BUNDLE                   starts it only when no process runs the
+//                                 bundle's executable.
 // An application that is already running receives the second start and
 // forwards the documents to itself, as a Linux program does.
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStringList>
+//
+// Every launch runs this twice, so it needs nothing beyond the standard
+// library, POSIX and the Info.plist reader: no Qt. Paths pass through as the
+// bytes they are.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "catalogue/PropertyList.h"
-#include "catalogue/RunningBundles.h"
+#include "outside/InfoPlist.h"
+
+extern char** environ;
 
 namespace {
 
-int fail(const QString& message) {
-    std::fprintf(stderr, "open: %s\n", QFile::encodeName(message).constData());
+int fail(const std::string& message) {
+    std::fprintf(stderr, "open: %s\n", message.c_str());
     return 1;
 }
 
 int usage() {
-    return fail(QStringLiteral("usage: open -a BUNDLE [DOCUMENT...] | open BUNDLE"));
+    return fail("usage: open -a BUNDLE [DOCUMENT...] | open BUNDLE");
 }
 
-// The executable named by the bundle's Info.plist; sets the error text and
-// returns empty when there is none.
-QString executableOf(const QString& bundle, QString& error) {
-    const QFileInfo bundleInfo(bundle);
-    if (!bundleInfo.isDir()) {
-        error = QStringLiteral("Unable to find application %1").arg(bundle);
-        return {};
-    }
-    const QString plist = bundleInfo.absoluteFilePath() + QStringLiteral("/Contents/Info.plist");
-    const QString name = PropertyList::stringValue(PropertyList::readFile(plist),
-                                                   QStringLiteral("CFBundleExecutable"));
-    // The name comes from the bundle: it must stay inside Contents/MacOS.
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
-        name == QLatin1String("..")) {
-        error =
-            QStringLiteral("%1 names no executable (CFBundleExecutable in %2)").arg(bundle, plist);
-        return {};
-    }
-    const QFileInfo executable(bundleInfo.absoluteFilePath() + QStringLiteral("/Contents/MacOS/") +
-                               name);
-    if (!executable.isFile() || !executable.isExecutable()) {
-        error = QStringLiteral("The executable %1 of %2 is missing or cannot be run")
-                    .arg(executable.filePath(), bundle);
-        return {};
-    }
-    return executable.absoluteFilePath();
+std::string absolute(const std::string& path) {
+    if (!path.empty() && path.front() == '/')
+        return path;
+    std::vector<char> folder(PATH_MAX);
+    if (!::getcwd(folder.data(), folder.size()))
+        return path;
+    return std::string(folder.data()) + '/' + path;
 }
 
-bool startDetached(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    return process.startDetached();
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool isRunnableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+std::optional<std::string> realPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return std::nullopt;
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+// The executable named by the bundle's Info.plist (CFBundleExecutable), in
+// Contents/MacOS; empty when it names none. The name comes from the bundle:
+// it must stay inside that folder.
+std::string declaredExecutable(const std::string& bundle) {
+    const std::optional<std::string> name =
+        InfoPlist::fromFile(bundle + "/Contents/Info.plist").string("CFBundleExecutable");
+    if (!name || name->empty() || name->find('/') != std::string::npos || *name == "." ||
+        *name == ".." || name->find('\0') != std::string::npos)
+        return {};
+    return bundle + "/Contents/MacOS/" + *name;
+}
+
+// Whether a process runs the bundle's executable: the very file, with its
+// links resolved, which must lie in the bundle's own folder. One listing of
+// /proc and one look at each process's executable.
+bool isRunning(const std::string& bundle, const std::string& executable) {
+    const std::optional<std::string> folder = realPath(bundle);
+    const std::optional<std::string> file = realPath(executable);
+    if (!folder || !file || file->compare(0, folder->size() + 1, *folder + '/') != 0)
+        return false;
+    struct stat wanted {};
+    if (::stat(file->c_str(), &wanted) != 0 || !S_ISREG(wanted.st_mode))
+        return false;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return false;
+    const int procFd = ::dirfd(proc);
+    bool running = false;
+    while (const dirent* entry = ::readdir(proc)) {
+        const char* name = entry->d_name;
+        if (*name < '1' || *name > '9' || std::strspn(name, "0123456789") != std::strlen(name))
+            continue;
+        const std::string link = std::string(name) + "/exe";
+        struct stat runs {};
+        if (::fstatat(procFd, link.c_str(), &runs, 0) == 0 && runs.st_dev == wanted.st_dev &&
+            runs.st_ino == wanted.st_ino) {
+            running = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return running;
+}
+
+// Starts program with arguments in a session of its own, its standard
+// streams on /dev/null, and does not wait for it.
+bool startDetached(const std::string& program, const std::vector<std::string>& arguments) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int error =
+        ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return error == 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(QFile::decodeName(argv[i]));
+    const std::vector<std::string> args(argv + 1, argv + argc);
 
-    QString bundle;
-    QStringList documents;
-    if (args.size() >= 2 && args.first() == QLatin1String("-a")) {
+    std::string bundle;
+    std::vector<std::string> documents;
+    if (args.size() >= 2 && args.front() == "-a") {
         bundle = args.at(1);
         // Everything after the bundle is a document, whatever it looks like.
-        documents = args.mid(2);
-    } else if (args.size() == 1 && !args.first().startsWith(QLatin1Char('-'))) {
-        bundle = args.first();
+        documents.assign(args.begin() + 2, args.end());
+    } else if (args.size() == 1 && !args.front().empty() && args.front().front() != '-') {
+        bundle = args.front();
     } else {
         return usage();
     }
 
-    QString error;
-    const QString executable = executableOf(bundle, error);
-    if (executable.isEmpty())
-        return fail(error);
-    for (const QString& document : documents) {
-        if (!QFileInfo::exists(document))
-            return fail(QStringLiteral("The file %1 does not exist.").arg(document));
+    if (!isDirectory(bundle))
+        return fail("Unable to find application " + bundle);
+    const std::string folder = absolute(bundle);
+    const std::string executable = declaredExecutable(folder);
+    if (executable.empty())
+        return fail(bundle + " names no executable (CFBundleExecutable in " + folder +
+                    "/Contents/Info.plist)");
+    if (!isRunnableFile(executable))
+        return fail("The executable " + executable + " of " + bundle +
+                    " is missing or cannot be run");
+    for (const std::string& document : documents) {
+        if (!exists(document))
+            return fail("The file " + document + " does not exist.");
     }
     // Without documents there is nothing to hand to a running instance.
-    if (documents.isEmpty() && RunningBundles::isRunning(QFileInfo(bundle)))
+    if (documents.empty() && isRunning(folder, executable))
         return 0;
     if (!startDetached(executable, documents))
-        return fail(QStringLiteral("Unable to start %1").arg(executable));
+        return fail("Unable to start " + executable);
     return 0;
 }

@@ -1,5 +1,6 @@
 // What the real program loads: a run that never opens the change-log window
-// never maps the web engine (the window's own tests see it loaded there).
+// never maps the web engine (the window's own tests see it loaded there),
+// and the helper tools that every launch runs load no Qt.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -91,6 +92,19 @@ TEST_F(StartupLoads, ARunWithoutTheChangeLogNeverMapsTheWebEngine) {
     QFile(path("release")).open(QIODevice::WriteOnly);
     ASSERT_TRUE(process->waitForFinished(20000));
     EXPECT_EQ(process->exitCode(), 0);
+}
+
+TEST(HelperTools, LoadNoQt) {
+    for (const char* tool : {"open", "sw_vers", "xattr"}) {
+        QProcess ldd;
+        ldd.start(QStringLiteral("ldd"),
+                  {QStringLiteral(TAVI_BUNDLE_DIR "/Contents/Helpers/") + QLatin1String(tool)});
+        ASSERT_TRUE(ldd.waitForFinished(20000)) << tool;
+        EXPECT_EQ(ldd.exitCode(), 0) << tool;
+        const QByteArray needed = ldd.readAllStandardOutput();
+        EXPECT_TRUE(needed.contains("libc.so")) << tool;
+        EXPECT_FALSE(needed.contains("libQt")) << tool << ": " << needed.constData();
+    }
 }
 
 } // namespace
