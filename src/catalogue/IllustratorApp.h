@@ -9,6 +9,7 @@
 
 #include "inspection/FileClass.h"
 #include "platform/Picture.h"
+#include "platform/Shell.h"
 
 // The installed Illustrator versions, the opening decision for a document,
 // the open queues, the launch, and the import of the document icons.
@@ -58,11 +59,16 @@ void RemoveWillBootApp(const QFileInfo& app);
 // Appends the log line for a document queued for a version (the decision and
 // the chooser window write the same line).
 void AppendLogText(const FileClassPtr& fc, const AppClassPtr& app);
+// "Illustrator <version name> (<version>)", as the log and the messages
+// name a version.
+QString VersionLabel(const QString& version);
 
 // Launch: starts the bundle with the given shell paths (separated by blanks)
 // and waits for the command line to end. Nothing runs for a missing bundle
-// or an empty path text.
-void OpenWith(const QFileInfo& bundle, const QString& paths);
+// or an empty path text. Returns false when the launch failed: the bundle
+// is gone, the shell could not run the command line, or it ended with a
+// non-zero status; result (when given) receives the shell's answer.
+bool OpenWith(const QFileInfo& bundle, const QString& paths, Shell::Result* result = nullptr);
 
 // Document icon import from the newest release version.
 void getIconFile();

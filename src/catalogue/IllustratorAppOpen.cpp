@@ -83,13 +83,17 @@ bool openWithSameAppCommonCheck(const FileClassPtr& fc, const AppClassPtr& app, 
 
 void AppendLogText(const FileClassPtr& fc, const AppClassPtr& app) {
     const QString when = Clock::instance().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const QString version = QStringLiteral("Illustrator ") + FileInfo::VersionName(app->version) +
-                            QStringLiteral(" (") + app->version + QLatin1Char(')');
+    const QString version = VersionLabel(app->version);
     const QString document = QDir::toNativeSeparators(fc->File.absoluteFilePath()) +
                              QStringLiteral(" (created:") + fc->Determine_Created +
                              QStringLiteral(" saved:") + fc->Determine_Saved + QLatin1Char(')');
     LogText += when + QStringLiteral(" | ") + version + QStringLiteral(" | ") + document +
                QLatin1Char('\n');
+}
+
+QString VersionLabel(const QString& version) {
+    return QStringLiteral("Illustrator ") + FileInfo::VersionName(version) + QStringLiteral(" (") +
+           version + QLatin1Char(')');
 }
 
 bool IsWillBootApp(const QFileInfo& app) {
@@ -116,12 +120,22 @@ void RemoveWillBootApp(const QFileInfo& app) {
     }
 }
 
-void OpenWith(const QFileInfo& bundle, const QString& paths) {
-    if (!usable(bundle) || paths.isEmpty())
-        return;
+bool OpenWith(const QFileInfo& bundle, const QString& paths, Shell::Result* result) {
+    if (paths.isEmpty())
+        return true;
+    // A bundle removed while its documents were queued is a failed launch.
+    if (!usable(bundle) || !QFileInfo::exists(bundle.absoluteFilePath())) {
+        if (result)
+            *result = {-1, QString()};
+        return false;
+    }
     const QString app = ShellPath(bundle);
-    Shell::instance().run(QStringLiteral("open -a ") + app + QLatin1Char(' ') + paths +
-                          QStringLiteral(" && open ") + app);
+    const Shell::Result ran =
+        Shell::instance().run(QStringLiteral("open -a ") + app + QLatin1Char(' ') + paths +
+                              QStringLiteral(" && open ") + app);
+    if (result)
+        *result = ran;
+    return ran.exitCode == 0;
 }
 
 } // namespace IllustratorApp

@@ -100,8 +100,8 @@ QString getAppFullVersion(const QFileInfo& app) {
     return PropertyList::stringValue(root, QStringLiteral("CFBundleVersion"));
 }
 
-void OpenWith(const QFileInfo& bundle, const QString& paths) {
-    IllustratorApp::OpenWith(bundle, paths);
+bool OpenWith(const QFileInfo& bundle, const QString& paths, Shell::Result* result) {
+    return IllustratorApp::OpenWith(bundle, paths, result);
 }
 
 } // namespace PhotoshopApp

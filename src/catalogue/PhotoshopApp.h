@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/Picture.h"
+#include "platform/Shell.h"
 
 // The installed Photoshop versions. Photoshop documents are never queued:
 // the chooser window opens them at once with OpenWith.
@@ -31,7 +32,7 @@ bool IsAppBooted(const QFileInfo& app);
 // The name of the folder holding the bundle without "Adobe Photoshop ".
 QString getAppName(const AppClassPtr& entry);
 QString getAppFullVersion(const QFileInfo& app);
-// The same launch as IllustratorApp::OpenWith.
-void OpenWith(const QFileInfo& bundle, const QString& paths);
+// The same launch as IllustratorApp::OpenWith, with its result.
+bool OpenWith(const QFileInfo& bundle, const QString& paths, Shell::Result* result = nullptr);
 
 } // namespace PhotoshopApp

@@ -1,9 +1,14 @@
 #include "shell/App.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
+#include <QStringDecoder>
+#include <QThread>
 
+#include <cerrno>
 #include <exception>
+#include <sys/stat.h>
 
 #include "catalogue/IllustratorApp.h"
 #include "catalogue/PhotoshopApp.h"
@@ -16,6 +21,8 @@
 #include "shell/AboutPanel.h"
 #include "shell/MainMenuBar.h"
 #include "shell/MyApplicationDelegate.h"
+#include "shell/OpenRequestInbox.h"
+#include "shell/TerminationSignals.h"
 #include "support/Globals.h"
 #include "support/widgets/WindowEx.h"
 #include "texts/Localized.h"
@@ -94,32 +101,12 @@ void App::OpenDocument(const QList<QFileInfo>& items) {
 // ---------------------------------------------------------------------------
 // Document intake and the batch run
 
-void App::Event_OpenDocument(const QList<QFileInfo>& items) {
-    ++countDrop;
-    for (QFileInfo item : items) {
-        // A link (the desktop's alias) stands for its target; a link whose
-        // target is gone resolves to nothing and is rejected below.
-        if (item.isSymLink())
-            item = QFileInfo(item.canonicalFilePath());
-        // Folders (packages included) are rejected by the folder test.
-        const bool accepted =
-            !item.filePath().isEmpty() && item.exists() && !item.isDir() && !item.isSymLink();
-        if (accepted)
-            DropItems.append(item);
-    }
-    if (DropItems.isEmpty())
-        Globals::AppQuit();
-    if (countDrop == 1)
-        RunStart();
-}
-
 namespace {
 
 // A document that could not be read ends neither the batch nor the
 // documents queued so far: the user is told which one and why, and the run
 // goes on with the next.
-void reportDocumentFailure(const QFileInfo& item, bool reading, const QString& reason) {
-    const QString name = item.fileName().isEmpty() ? item.filePath() : item.fileName();
+void reportDocumentFailure(const QString& name, bool reading, const QString& reason) {
     if (Localized::isJapanese()) {
         const QString message = reading ? QStringLiteral("書類「%1」を読み込めませんでした。")
                                         : QStringLiteral("書類「%1」を処理できませんでした。");
@@ -134,18 +121,192 @@ void reportDocumentFailure(const QFileInfo& item, bool reading, const QString& r
     }
 }
 
+QString nameOf(const QFileInfo& item) {
+    return item.fileName().isEmpty() ? item.filePath() : item.fileName();
+}
+
+// A name given as bytes, fit for a message: what is valid UTF-8 and
+// printable shows as text, every other byte as \xHH (and "\" as "\\"), so
+// that two different names never look alike.
+QString escapedName(const QByteArray& bytes) {
+    QString shown;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar lead = uchar(bytes.at(i));
+        const qsizetype length = lead < 0x80             ? 1
+                                 : (lead & 0xE0) == 0xC0 ? 2
+                                 : (lead & 0xF0) == 0xE0 ? 3
+                                 : (lead & 0xF8) == 0xF0 ? 4
+                                                         : 0;
+        if (length > 0 && i + length <= bytes.size() && lead != '\\') {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString text = utf8(bytes.mid(i, length));
+            const QList<uint> code = text.toUcs4();
+            if (!utf8.hasError() && code.size() == 1 && QChar::isPrint(char32_t(code.first()))) {
+                shown += text;
+                i += length;
+                continue;
+            }
+        }
+        shown += lead == '\\'
+                     ? QStringLiteral("\\\\")
+                     : QStringLiteral("\\x") +
+                           QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        ++i;
+    }
+    return shown;
+}
+
+// A folder on the way to the item does not let this user in: the item is
+// there as far as anyone can tell, but cannot be read.
+bool isOutOfReach(const QString& path) {
+    struct stat info {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) != 0 &&
+           errno == EACCES;
+}
+
+// What the intake would accept by its kind: a missing item or a folder is
+// rejected without a word, whatever its name.
+bool mayBeADocument(const QByteArray& path) {
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return errno != ENOENT && errno != ENOTDIR;
+    return !S_ISDIR(info.st_mode);
+}
+
+QString outOfReachReason() {
+    return Localized::isJapanese()
+               ? QStringLiteral("この書類のあるフォルダを開く権限がありません。")
+               : QStringLiteral("A folder on its path does not let you in.");
+}
+
+QString unusableNameReason() {
+    return Localized::isJapanese()
+               ? QStringLiteral("書類の名前が UTF-8 として正しくないため、開くことができません。")
+               : QStringLiteral("Its name is not valid UTF-8, so it cannot be opened.");
+}
+
+// A launch that failed: which version, how many documents, and what the
+// shell said.
+void reportLaunchFailure(const IllustratorApp::AppClassPtr& app, qsizetype count,
+                         const Shell::Result& result) {
+    const bool japanese = Localized::isJapanese();
+    const QString version = IllustratorApp::VersionLabel(app->version);
+    QString reason;
+    if (!QFileInfo::exists(app->appPackege.absoluteFilePath()))
+        reason = (japanese ? QStringLiteral("アプリケーションが見つかりません: %1")
+                           : QStringLiteral("The application is no longer at %1."))
+                     .arg(app->appPackege.absoluteFilePath());
+    else if (result.exitCode < 0)
+        reason = japanese ? QStringLiteral("起動コマンドを実行できませんでした。")
+                          : QStringLiteral("The launch command could not be run.");
+    else
+        reason = (japanese ? QStringLiteral("起動コマンドが終了コード %1 で終了しました。")
+                           : QStringLiteral("The launch command ended with status %1."))
+                     .arg(result.exitCode);
+    // The shell's own words, a few lines of them.
+    const QString said = result.output.trimmed().section(QLatin1Char('\n'), 0, 2).left(400);
+    if (!said.isEmpty())
+        reason += CR + said;
+    if (japanese)
+        Globals::ShowAlertModalOK(QStringLiteral("%1 を %2 個の書類とともに起動できませんでした。")
+                                      .arg(version)
+                                      .arg(count),
+                                  reason);
+    else
+        Globals::ShowAlertModalOK(
+            QStringLiteral("%1 could not be launched with %2 %3.")
+                .arg(version)
+                .arg(count)
+                .arg(count == 1 ? QStringLiteral("document") : QStringLiteral("documents")),
+            reason);
+}
+
 } // namespace
+
+void App::Event_OpenDocument(const QList<QFileInfo>& items) {
+    ++countDrop;
+    for (QFileInfo item : items) {
+        const QString given = item.filePath();
+        // A link (the desktop's alias) stands for its target; a link whose
+        // target is gone resolves to nothing and is rejected below.
+        if (item.isSymLink())
+            item = QFileInfo(item.canonicalFilePath());
+        // Folders (packages included) are rejected by the folder test.
+        const bool accepted =
+            !item.filePath().isEmpty() && item.exists() && !item.isDir() && !item.isSymLink();
+        if (accepted)
+            DropItems.append(item);
+        else if (isOutOfReach(given))
+            reportDocumentFailure(nameOf(QFileInfo(given)), true, outOfReachReason());
+    }
+    // Requests still waiting in the inbox are documents to come. The test
+    // closes the inbox in the same step, so none can slip in after it.
+    if (DropItems.isEmpty() && (!m_inbox || m_inbox->closeIfEmpty()))
+        Globals::AppQuit();
+    if (countDrop == 1)
+        RunStart();
+}
+
+void App::openRequest(const QList<QByteArray>& paths) {
+    if (paths.isEmpty()) {
+        setFrontmost();
+        return;
+    }
+    QList<QFileInfo> items;
+    QList<QByteArray> unusable;
+    for (const QByteArray& path : paths) {
+        const QString name = QFile::decodeName(path);
+        // Files are named by text here. A name whose bytes are not valid in
+        // the system's encoding would come back as other bytes, possibly the
+        // name of another file that looks alike, so it is not opened at all.
+        if (QFile::encodeName(name) == path)
+            items.append(QFileInfo(name));
+        else if (mayBeADocument(path))
+            unusable.append(path);
+    }
+    // Nothing else is picked up while the alerts wait: a request taken now
+    // could start the run before this one's documents have joined it.
+    m_pickingUp = true;
+    for (const QByteArray& path : std::as_const(unusable))
+        reportDocumentFailure(escapedName(path.mid(path.lastIndexOf('/') + 1)), true,
+                              unusableNameReason());
+    m_pickingUp = false;
+    deliver(AppleEvent::openDocuments(items));
+}
+
+void App::pickUpOpenRequests() {
+    if (!m_inbox || m_pickingUp)
+        return;
+    while (const std::optional<QList<QByteArray>> request = m_inbox->take())
+        openRequest(*request);
+}
 
 void App::RunStart() {
     qsizetype index = 0;
-    while (index < DropItems.size()) {
+    for (;;) {
+        // Between two documents: a termination signal ends the program
+        // here, and the documents of later starts join the batch.
+        TerminationSignals::honour();
+        pickUpOpenRequests();
+        if (index >= DropItems.size()) {
+            // Starts made together with this one may still be on their way.
+            if (!m_gathering.hasExpired()) {
+                QThread::msleep(std::min<qint64>(10, m_gathering.remainingTime()));
+                continue;
+            }
+            // Closed in one step with the test that nothing waits: a later
+            // start is either picked up above or told that it is too late.
+            if (!m_inbox || m_inbox->closeIfEmpty())
+                break;
+            continue;
+        }
         const QFileInfo item = DropItems.at(index);
         ++index;
         FileClassPtr fc;
         try {
             fc = FileInfo::GetInfoMinimum(item, Preferences::pUseTimeLimit);
         } catch (const std::exception& error) {
-            reportDocumentFailure(item, true, QString::fromUtf8(error.what()));
+            reportDocumentFailure(nameOf(item), true, QString::fromUtf8(error.what()));
             continue;
         }
         if (!fc)
@@ -153,7 +314,7 @@ void App::RunStart() {
         try {
             handleDocument(fc);
         } catch (const std::exception& error) {
-            reportDocumentFailure(item, false, QString::fromUtf8(error.what()));
+            reportDocumentFailure(nameOf(item), false, QString::fromUtf8(error.what()));
         }
     }
 
@@ -166,8 +327,10 @@ void App::RunStart() {
         const IllustratorApp::AppClassPtr& entry = IllustratorApp::AppClassALLIncludeBeta.at(i);
         if (entry->OpenFilePaths.isEmpty())
             continue;
-        IllustratorApp::OpenWith(entry->appPackege,
-                                 entry->OpenFilePaths.join(QLatin1Char(' ')).trimmed());
+        Shell::Result result;
+        if (!IllustratorApp::OpenWith(
+                entry->appPackege, entry->OpenFilePaths.join(QLatin1Char(' ')).trimmed(), &result))
+            reportLaunchFailure(entry, entry->OpenFilePaths.size(), result);
     }
     Globals::AppQuit();
 }

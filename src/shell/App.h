@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QList>
@@ -13,6 +14,7 @@
 
 class InfoWindow;
 class MyApplicationDelegate;
+class OpenRequestInbox;
 class QObject;
 
 // The application object: one for the whole run. It keeps the documents
@@ -60,6 +62,21 @@ public:
     void RunStart();
     void showInfoWindow(const FileClassPtr& fc, bool showAlertIcon);
 
+    // Where this start's documents and those handed over by later starts
+    // wait for the run (none: every request arrives as an event). The run
+    // keeps the inbox open at least until gathering has expired.
+    void setOpenRequestInbox(OpenRequestInbox* inbox, QDeadlineTimer gathering = {}) {
+        m_inbox = inbox;
+        m_gathering = gathering;
+    }
+    // Delivers the waiting requests, oldest first, as open-document events:
+    // the first one starts the run, which picks up the rest itself.
+    void pickUpOpenRequests();
+    // One open request: the documents' paths as the system gave them. A
+    // name that cannot be opened as given gets an alert and is left out;
+    // a request without documents brings the program to the front.
+    void openRequest(const QList<QByteArray>& paths);
+
     // Start-up checks and warnings.
     qint64 SystemVer();
     void ShowAlertQuit(const QString& message, const QString& explanation,
@@ -75,6 +92,11 @@ protected:
     // One read document: queued by the decision or shown in the chooser.
     void handleDocument(const FileClassPtr& fc);
     void OpenDocument(const QList<QFileInfo>& items) override;
+
+private:
+    OpenRequestInbox* m_inbox = nullptr;
+    QDeadlineTimer m_gathering{0};
+    bool m_pickingUp = false;
 };
 
 // The one application object; every caller gets the same.

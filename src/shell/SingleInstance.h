@@ -1,45 +1,71 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
+#include <memory>
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
+#include "shell/OpenRequestInbox.h"
 
-// One running program per user. The first start listens on a local socket
-// in a folder that only this user can enter; a later start hands its
-// documents to it and ends. Messages are framed and bounded; anything that
-// does not parse is dropped.
+class QLockFile;
+class QThread;
+
+// One running program per user. The first start takes a lock file in a
+// folder that only this user can enter and keeps it for its whole life; it
+// is the instance, and serves a local socket there. A later start that
+// finds the lock taken hands its documents over through the socket and
+// ends. Messages are framed and bounded; anything that does not parse is
+// dropped.
+//
+// The socket is served on a thread of its own: the main thread reads
+// documents outside the event loop (a large one can take seconds), and a
+// hand-off must still be answered at once. The serving thread only parses
+// and posts to the inbox; the run on the main thread takes the requests
+// from there. Its answer is "OK" once the request is in the inbox, or
+// "LATE" once the run has closed the inbox for its final launches; the
+// later start then runs those documents itself.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // Largest payload accepted (the documents' paths).
+    // Largest payload of one message (the documents' paths); a start with
+    // more sends several messages.
     static constexpr qint64 kMaxPayload = 1 << 20;
+    // Connections served at once; a further one ends the oldest unfinished
+    // one, so that slow or idle clients never keep a start out.
+    static constexpr int kMaxClients = 32;
 
-    // folder: where the socket lives; empty for the user's runtime folder.
+    // folder: where the lock and the socket live; empty for the user's
+    // runtime folder.
     explicit SingleInstance(QString folder = QString());
     ~SingleInstance() override;
 
     enum class Outcome {
-        Primary,   // this process is the running instance now
-        HandedOff, // another instance took the documents
-        Failed,    // neither (the folder is not private, the other did not answer)
+        Primary,   // this process holds the lock: serve() next, then run
+        Alone,     // run without serving (no private folder, or too late)
+        HandedOff, // the running instance took every document
+        Failed,    // the running instance holds the lock but did not answer
     };
-    // Becomes the running instance, or hands paths to the one that runs.
-    Outcome start(const QStringList& absolutePaths);
-    // Stops listening and removes the socket (before the process ends).
+    // Takes the lock or hands the documents (absolute paths, as bytes) over
+    // to the instance that holds it. What this process must run itself ends
+    // up in inbox(). Needs no application object.
+    Outcome start(const QList<QByteArray>& absolutePaths);
+    // The instance only: serves the socket on its own thread (needs the
+    // application object). On failure the lock is given up.
+    bool serve();
+    // Stops serving, removes the socket and gives up the lock (before the
+    // process ends). Requests still waiting are dropped.
     void stop();
 
+    OpenRequestInbox& inbox() { return m_inbox; }
     QString socketPath() const;
     QString errorString() const { return m_error; }
 
-    static QByteArray encode(const QStringList& paths);
+    static QByteArray encode(const QList<QByteArray>& paths);
     // The paths of one whole message, or nothing when it is malformed.
-    static std::optional<QStringList> decode(const QByteArray& message);
+    static std::optional<QList<QByteArray>> decode(const QByteArray& message);
     // The size of the message at the start of buffer: 0 while more bytes
     // are needed, -1 when the buffer cannot be the start of a valid message.
     static qint64 frameLength(const QByteArray& buffer);
@@ -49,16 +75,17 @@ public:
     static QString privateFolder(const QString& parent);
 
 signals:
-    // A later start handed over these documents.
-    void documentsReceived(const QStringList& paths);
+    // Emitted from the serving thread when a request (of count documents)
+    // was posted to the inbox.
+    void requestPosted(qsizetype count);
 
 private:
-    bool listen();
-    bool handOff(const QStringList& paths);
-    void accept();
-    void readFrom(QLocalSocket* socket);
+    enum class Answer { Accepted, TooLate, None, Hung };
+    Answer send(const QList<QByteArray>& paths, int timeoutMs);
 
     QString m_folder;
     QString m_error;
-    QLocalServer* m_server = nullptr;
+    OpenRequestInbox m_inbox;
+    std::unique_ptr<QLockFile> m_lock;
+    QThread* m_thread = nullptr;
 };

@@ -1,21 +1,25 @@
 #include "shell/Startup.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 #include "platform/AppHost.h"
 #include "shell/App.h"
-#include "shell/AppleEvent.h"
 #include "shell/FileTypeGroup1.h"
 #include "shell/MainMenuBar.h"
 #include "shell/ShellAppHost.h"
 #include "shell/SingleInstance.h"
+#include "shell/TerminationSignals.h"
 #include "shell/TestAutomation.h"
 #include "support/widgets/DesktopServices.h"
 #include "texts/Texts.h"
@@ -24,19 +28,64 @@ namespace Startup {
 
 namespace {
 
-QList<QFileInfo> toItems(const QStringList& paths) {
-    QList<QFileInfo> items;
-    for (const QString& path : paths)
-        items.append(QFileInfo(path));
-    return items;
+constexpr int kGatheringMs = 500;
+
+QByteArray workingFolder() {
+    QByteArray folder(4096, '\0');
+    while (::getcwd(folder.data(), size_t(folder.size())) == nullptr) {
+        if (errno != ERANGE)
+            return QFile::encodeName(QDir::currentPath());
+        folder.resize(folder.size() * 2);
+    }
+    folder.truncate(qsizetype(qstrlen(folder.constData())));
+    return folder;
+}
+
+// The documents of the command line: every argument after the program's
+// name, made absolute, in the bytes the system gave (a name need not be
+// valid UTF-8; the intake decides what can be opened).
+QList<QByteArray> documentsOf(int argc, char** argv) {
+    QList<QByteArray> paths;
+    QByteArray folder;
+    for (int i = 1; i < argc; ++i) {
+        QByteArray path(argv[i]);
+        if (!path.startsWith('/')) {
+            if (folder.isEmpty())
+                folder = workingFolder();
+            path = folder + '/' + path;
+        }
+        paths.append(path);
+    }
+    return paths;
 }
 
 } // namespace
 
 int run(int argc, char** argv) {
-    // High-resolution drawing is on by default in Qt 6, and the widgets
-    // follow the system's light or dark appearance.
-    QApplication application(argc, argv);
+    // Who runs the documents is settled first, before the application object
+    // exists: a later start hands over at once, and of several starts at the
+    // same moment exactly one becomes the running instance.
+    // Starts made at the same moment, as a file manager makes one per
+    // document, reach this point up to a few hundred milliseconds apart
+    // (loading the libraries takes that long under load). The instance
+    // keeps taking their documents at least that long before it launches,
+    // so that they end up in its one launch per version.
+    const QDeadlineTimer gathering(kGatheringMs);
+    const QList<QByteArray> documents = documentsOf(argc, argv);
+    SingleInstance instance;
+    const SingleInstance::Outcome outcome = instance.start(documents);
+    if (outcome == SingleInstance::Outcome::HandedOff)
+        return 0;
+    if (outcome == SingleInstance::Outcome::Failed) {
+        std::fprintf(stderr, "%s: the documents were not handed over: %s\n", TAVI_APP_NAME,
+                     qPrintable(instance.errorString()));
+        return 1;
+    }
+
+    // Qt is given the program's name alone: every argument after it is a
+    // document, even one that looks like a Qt option (-style, -platform).
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral(TAVI_APP_NAME));
     QApplication::setApplicationVersion(App::ShortVersion());
     // The program quits when its run is done, not when a window closes.
@@ -46,27 +95,10 @@ int run(int argc, char** argv) {
     if (QFileInfo::exists(icon))
         QApplication::setWindowIcon(QIcon(icon));
 
-    // The documents of the command line, as the open request of this start.
-    QStringList paths;
-    const QStringList arguments = QApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        paths.append(QFileInfo(arguments.at(i)).absoluteFilePath());
-
-    SingleInstance instance;
-    switch (instance.start(paths)) {
-    case SingleInstance::Outcome::HandedOff:
-        return 0;
-    case SingleInstance::Outcome::Failed:
-        if (!instance.socketPath().isEmpty() && QFileInfo::exists(instance.socketPath())) {
-            std::fprintf(stderr, "%s: the running instance did not take the documents (%s)\n",
-                         TAVI_APP_NAME, qPrintable(instance.errorString()));
-            return 1;
-        }
-        // No private folder: run on our own, without the hand-over.
-        break;
-    case SingleInstance::Outcome::Primary:
-        break;
-    }
+    TerminationSignals::install();
+    if (outcome == SingleInstance::Outcome::Primary && !instance.serve())
+        std::fprintf(stderr, "%s: later starts cannot hand over their documents (%s)\n",
+                     TAVI_APP_NAME, qPrintable(instance.errorString()));
 
     Texts::installTranslator(QLocale::system());
     _InitFileTypes();
@@ -75,41 +107,33 @@ int run(int argc, char** argv) {
     RegisterApp(&app);
     TheMainMenuBar();
     app._ApplicationAddMenuHandlers();
+    app.setOpenRequestInbox(&instance.inbox(), outcome == SingleInstance::Outcome::Primary
+                                                   ? gathering
+                                                   : QDeadlineTimer(0));
 
     DesktopServices::install();
     static ShellAppHost host([&app] { app.Event_Closing(); }, [&instance] { instance.stop(); });
     AppHost::install(&host);
     TestAutomation::installIfRequested();
 
-    // Open requests that arrive before the opening work has finished wait
-    // for it, so that documents always find the settings and catalogues.
+    // Requests wait in the inbox until the opening work has finished, so
+    // that documents always find the settings and catalogues. From then on
+    // a hand-off is delivered as soon as the event loop runs (idle, or in a
+    // window); a run busy outside it picks requests up between documents.
     bool opened = false;
-    QList<QStringList> waiting;
-    QObject::connect(
-        &instance, &SingleInstance::documentsReceived, &app, [&](const QStringList& received) {
-            TestAutomation::log(QStringLiteral("handed over: %1").arg(received.size()));
-            if (!opened) {
-                waiting.append(received);
-                return;
-            }
-            if (received.isEmpty()) {
-                app.setFrontmost();
-                return;
-            }
-            app.deliver(AppleEvent::openDocuments(toItems(received)));
-        });
+    QObject::connect(&instance, &SingleInstance::requestPosted, [](qsizetype count) {
+        TestAutomation::log(QStringLiteral("handed over: %1").arg(count));
+    });
+    QObject::connect(&instance, &SingleInstance::requestPosted, &app, [&](qsizetype) {
+        if (opened)
+            app.pickUpOpenRequests();
+    });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, [] { host.runClosing(); });
 
     QTimer::singleShot(0, &app, [&] {
         app.Event_Opening();
         opened = true;
-        if (!paths.isEmpty())
-            app.deliver(AppleEvent::openDocuments(toItems(paths)));
-        for (const QStringList& received : std::as_const(waiting)) {
-            if (!received.isEmpty())
-                app.deliver(AppleEvent::openDocuments(toItems(received)));
-        }
-        waiting.clear();
+        app.pickUpOpenRequests();
     });
 
     const int code = QApplication::exec();

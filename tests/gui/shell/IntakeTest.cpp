@@ -1,14 +1,9 @@
 #include <QFile>
-#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtEndian>
-
-#include <sys/stat.h>
 
 #include "gui/shell/ShellFixture.h"
 #include "shell/DropApplication.h"
-#include "shell/SingleInstance.h"
 #include "windows/chooser/InfoWindow.h"
 
 namespace {
@@ -123,91 +118,6 @@ TEST_F(IntakeTest, RunWithoutIllustratorLaunchesNothingAndQuits) {
     EXPECT_EQ(host.quitCodes, QList<int>{0});
     for (const QString& command : std::as_const(shell.commands))
         EXPECT_FALSE(command.startsWith(QLatin1String("open"))) << command.toStdString();
-}
-
-// --- one running instance per user -------------------------------------------
-
-TEST(SingleInstance, MessagesRoundTripAndBadOnesAreRejected) {
-    const QStringList paths{QStringLiteral("/tmp/a b.ai"), QStringLiteral("/x/ü.eps")};
-    const QByteArray message = SingleInstance::encode(paths);
-    EXPECT_EQ(SingleInstance::frameLength(message), message.size());
-    EXPECT_EQ(SingleInstance::decode(message), paths);
-    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode({})), QStringList());
-    EXPECT_EQ(SingleInstance::frameLength(message.left(6)), 0);
-
-    QByteArray oversized = SingleInstance::encode({});
-    qToBigEndian<quint32>(quint32(SingleInstance::kMaxPayload + 1), oversized.data() + 4);
-    QByteArray badUtf8 = SingleInstance::encode({QStringLiteral("/a")});
-    badUtf8[9] = char(0xff);
-    const QByteArray cases[] = {
-        QByteArrayLiteral("GET / HTTP/1.0\r\n"),            // not ours
-        oversized,                                          // too long
-        badUtf8,                                            // not UTF-8
-        SingleInstance::encode({QStringLiteral("rel.ai")}), // not absolute
-        SingleInstance::encode({QStringLiteral("/a"), QString()}),
-        message + "x", // trailing bytes
-    };
-    for (const QByteArray& bad : cases)
-        EXPECT_FALSE(SingleInstance::decode(bad).has_value()) << bad.toHex().toStdString();
-    EXPECT_EQ(SingleInstance::frameLength(oversized), -1);
-    EXPECT_EQ(SingleInstance::frameLength("XXXX"), -1);
-}
-
-TEST(SingleInstance, PrivateFolderIsClosedToOthers) {
-    QTemporaryDir parent;
-    const QString folder = SingleInstance::privateFolder(parent.path());
-    ASSERT_FALSE(folder.isEmpty());
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-
-    // A folder opened up by someone is closed again; a file in its place is refused.
-    ::chmod(QFile::encodeName(folder).constData(), 0777);
-    EXPECT_EQ(SingleInstance::privateFolder(parent.path()), folder);
-    ::stat(QFile::encodeName(folder).constData(), &info);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    QTemporaryDir other;
-    QFile(other.path() + QStringLiteral("/tavi-ai")).open(QIODevice::WriteOnly);
-    EXPECT_TRUE(SingleInstance::privateFolder(other.path()).isEmpty());
-}
-
-TEST(SingleInstance, ServerDropsBadClientsAndKeepsServing) {
-    QTemporaryDir parent;
-    SingleInstance server(SingleInstance::privateFolder(parent.path()));
-    ASSERT_EQ(server.start({}), SingleInstance::Outcome::Primary);
-    QList<QStringList> received;
-    QObject::connect(&server, &SingleInstance::documentsReceived,
-                     [&](const QStringList& paths) { received.append(paths); });
-
-    QByteArray oversized = SingleInstance::encode({});
-    qToBigEndian<quint32>(quint32(SingleInstance::kMaxPayload + 1), oversized.data() + 4);
-    for (const QByteArray& bad : {QByteArrayLiteral("garbage!"), oversized}) {
-        QLocalSocket client;
-        client.connectToServer(server.socketPath());
-        ASSERT_TRUE(client.waitForConnected(2000));
-        client.write(bad);
-        client.flush();
-        EXPECT_TRUE(waitUntil([&] { return client.state() == QLocalSocket::UnconnectedState; }));
-    }
-    EXPECT_TRUE(received.isEmpty());
-
-    QLocalSocket client;
-    client.connectToServer(server.socketPath());
-    ASSERT_TRUE(client.waitForConnected(2000));
-    const QStringList paths{QStringLiteral("/docs/one.ai")};
-    client.write(SingleInstance::encode(paths));
-    client.flush();
-    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
-    EXPECT_EQ(received.first(), paths);
-    EXPECT_EQ(client.readAll(), QByteArrayLiteral("OK"));
-}
-
-TEST(SingleInstance, StaleSocketIsTakenOver) {
-    QTemporaryDir parent;
-    const QString folder = SingleInstance::privateFolder(parent.path());
-    QFile(folder + QStringLiteral("/instance")).open(QIODevice::WriteOnly); // left by a crash
-    SingleInstance instance(folder);
-    EXPECT_EQ(instance.start({}), SingleInstance::Outcome::Primary);
 }
 
 } // namespace

@@ -1,0 +1,59 @@
+#include "shell/TerminationSignals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "support/Globals.h"
+
+namespace TerminationSignals {
+
+namespace {
+
+std::atomic<bool> g_received{false};
+int g_wake[2] = {-1, -1};
+
+// Only what a signal handler may do: note the signal and wake the event
+// loop through a pipe.
+void noteSignal(int) {
+    const int saved = errno;
+    g_received.store(true);
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_wake[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+void install() {
+    if (g_wake[0] >= 0)
+        return;
+    if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier =
+        new QSocketNotifier(g_wake[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char bytes[16];
+        while (::read(g_wake[0], bytes, sizeof bytes) > 0) {
+        }
+        honour();
+    });
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+void honour() {
+    if (g_received.load())
+        Globals::AppQuit();
+}
+
+} // namespace TerminationSignals

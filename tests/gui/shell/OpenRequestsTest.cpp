@@ -1,0 +1,225 @@
+// Open requests that wait in the inbox (this start's documents and those
+// of later starts) reach the one run; names that cannot be opened as given
+// and launches that fail are reported, never dropped in silence.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "catalogue/ShellPath.h"
+#include "gui/shell/ShellFixture.h"
+#include "shell/OpenRequestInbox.h"
+
+namespace {
+
+using Paths = QList<QByteArray>;
+
+class OpenRequestsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        installIllustrator(QStringLiteral("Adobe Illustrator 2020"), QStringLiteral("24.0.0"));
+        IllustratorApp::getAppALL();
+        ASSERT_EQ(IllustratorApp::AppClassALL.size(), 1);
+        app->setOpenRequestInbox(&inbox);
+    }
+
+    // An Illustrator 24 document; name is bytes, any bytes.
+    QByteArray document(const QByteArray& name) {
+        const QByteArray path = QFile::encodeName(docs.path()) + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_GE(fd, 0) << path.toStdString();
+        const QByteArray text = "%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 24.0\n"
+                                "%%AI8_CreatorVersion: 24.0.0\n%%EOF\n";
+        EXPECT_EQ(::write(fd, text.constData(), size_t(text.size())), text.size());
+        ::close(fd);
+        return path;
+    }
+
+    QStringList launches() const {
+        QStringList result;
+        for (const QString& command : shell.commands) {
+            if (command.startsWith(QLatin1String("open -a ")))
+                result.append(command);
+        }
+        return result;
+    }
+
+    // The launch command for the documents, as the Part's command line has it.
+    QString launchOf(const Paths& paths) const {
+        const QString bundle =
+            ShellPath(IllustratorApp::AppClassALL.first()->appPackege.absoluteFilePath());
+        QStringList shellPaths;
+        for (const QByteArray& path : paths)
+            shellPaths.append(ShellPath(QFile::decodeName(path)));
+        return QStringLiteral("open -a ") + bundle + QLatin1Char(' ') +
+               shellPaths.join(QLatin1Char(' ')) + QStringLiteral(" && open ") + bundle;
+    }
+
+    OpenRequestInbox inbox;
+    QTemporaryDir docs;
+};
+
+TEST_F(OpenRequestsTest, RequestsParkedDuringTheOpeningJoinTheFirstRun) {
+    const QByteArray a = document("a.ai");
+    const QByteArray b = document("b.ai");
+    inbox.post({a}); // this start's own documents
+    inbox.post({b}); // a later start, handed over while an opening alert waited
+    app->pickUpOpenRequests();
+    EXPECT_EQ(app->countDrop, 2);
+    EXPECT_EQ(app->DropItems.size(), 2);
+    EXPECT_EQ(launches(), QStringList{launchOf({a, b})});
+    EXPECT_FALSE(inbox.post({document("c.ai")})) << "closed before the launches";
+    EXPECT_EQ(host.quitCodes, QList<int>{0});
+}
+
+TEST_F(OpenRequestsTest, ARequestArrivingBetweenDocumentsJoinsTheRun) {
+    const QByteArray a = document("a.ai");
+    const QByteArray c = document("c.ai");
+    // Reading /proc/self/mem fails: its alert is the moment of the hand-off.
+    alerts.onDialog = [&](const MessageDialogSpec&) { EXPECT_TRUE(inbox.post({c})); };
+    inbox.post({"/proc/self/mem", a});
+    app->pickUpOpenRequests();
+    ASSERT_EQ(alerts.dialogs.size(), 1);
+    EXPECT_EQ(app->countDrop, 2);
+    EXPECT_EQ(launches(), QStringList{launchOf({a, c})});
+}
+
+TEST_F(OpenRequestsTest, AFirstRequestWithNothingToOpenWaitsForTheNextOne) {
+    const QByteArray b = document("b.ai");
+    inbox.post({QFile::encodeName(docs.path()) + "/gone.ai"});
+    inbox.post({b});
+    app->pickUpOpenRequests();
+    EXPECT_EQ(host.quitCodes, QList<int>{0}) << "only after the launch";
+    EXPECT_EQ(launches(), QStringList{launchOf({b})});
+}
+
+TEST_F(OpenRequestsTest, ARequestWithoutDocumentsBringsTheProgramForward) {
+    inbox.post({});
+    app->pickUpOpenRequests();
+    EXPECT_EQ(host.frontmostRequests, 1);
+    EXPECT_EQ(app->countDrop, 0);
+    EXPECT_TRUE(host.quitCodes.isEmpty());
+}
+
+TEST_F(OpenRequestsTest, NamesThatAreNotUtf8AreReportedOnceAndNeverConfused) {
+    // The look-alike is what a lossy decoding of "x\xFF.ai" would name.
+    const QByteArray invalid = document("x\xFF.ai");
+    const QByteArray lookAlike = document("x\xEF\xBF\xBD.ai");
+    const QByteArray ok = document("ok.ai");
+    const QByteArray folder = QFile::encodeName(docs.path()) + "/folder\xFF";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    inbox.post({invalid, ok, QFile::encodeName(docs.path()) + "/gone\xFF.ai", folder});
+    app->pickUpOpenRequests();
+    ASSERT_EQ(alerts.dialogs.size(), 1) << "missing items and folders are dropped as ever";
+    EXPECT_EQ(alerts.dialogs[0].message,
+              QStringLiteral("The document \u201Cx\\xFF.ai\u201D could not be read."));
+    EXPECT_EQ(alerts.dialogs[0].explanation,
+              QStringLiteral("Its name is not valid UTF-8, so it cannot be opened.") + QChar(13) +
+                  QStringLiteral("It is skipped."));
+    EXPECT_EQ(app->DropItems, QList<QFileInfo>{QFileInfo(QFile::decodeName(ok))});
+    EXPECT_EQ(launches(), QStringList{launchOf({ok})});
+    Q_UNUSED(lookAlike);
+}
+
+TEST_F(OpenRequestsTest, UnusableNamesAreShownWithTheirBytesEscaped) {
+    const struct {
+        QByteArray name;
+        QString shown;
+    } cases[] = {
+        {"\x83\x65\x83\x58\x83\x67.ai", QStringLiteral("\\x83e\\x83X\\x83g.ai")}, // Shift_JIS
+        {"\xC3\xA9t\xC3\xA9\xFF.ai", QStringLiteral("\u00E9t\u00E9\\xFF.ai")},    // UTF-8 kept
+        {"back\\slash\xFE", QStringLiteral("back\\\\slash\\xFE")},
+        {"tab\t\xC0\xAF", QStringLiteral("tab\\x09\\xC0\\xAF")}, // control, overlong "/"
+        {"\xF0\x9F\x98\x80\xED\xA0\x80", QStringLiteral("\U0001F600\\xED\\xA0\\x80")}, // surrogate
+    };
+    for (const auto& c : cases) {
+        alerts.dialogs.clear();
+        app->countDrop = 1; // a run is under way: the request only adds
+        app->openRequest({document(c.name)});
+        ASSERT_EQ(alerts.dialogs.size(), 1) << c.name.toHex().toStdString();
+        EXPECT_EQ(alerts.dialogs[0].message,
+                  QStringLiteral("The document \u201C%1\u201D could not be read.").arg(c.shown));
+    }
+    EXPECT_TRUE(app->DropItems.isEmpty());
+
+    ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Japanese, QLocale::Japan)));
+    alerts.dialogs.clear();
+    app->openRequest({document("x\xFF.ai")});
+    ASSERT_EQ(alerts.dialogs.size(), 1);
+    EXPECT_EQ(alerts.dialogs[0].message,
+              QStringLiteral("書類「x\\xFF.ai」を読み込めませんでした。"));
+    EXPECT_EQ(alerts.dialogs[0].explanation,
+              QStringLiteral("書類の名前が UTF-8 として正しくないため、開くことができません。") +
+                  QChar(13) + QStringLiteral("この書類はスキップされます。"));
+}
+
+TEST_F(OpenRequestsTest, ItemsBehindAFolderThatKeepsTheUserOutAreReported) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not keep root out";
+    const QByteArray a = document("a.ai");
+    const QString closed = docs.path() + QStringLiteral("/closed");
+    ASSERT_TRUE(QDir().mkpath(closed));
+    QFile(closed + QStringLiteral("/in.ai")).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
+    inbox.post({QFile::encodeName(closed) + "/in.ai", a});
+    app->pickUpOpenRequests();
+    ::chmod(QFile::encodeName(closed).constData(), 0755);
+    ASSERT_EQ(alerts.dialogs.size(), 1);
+    EXPECT_EQ(alerts.dialogs[0].message,
+              QStringLiteral("The document \u201Cin.ai\u201D could not be read."));
+    EXPECT_TRUE(alerts.dialogs[0].explanation.startsWith(
+        QStringLiteral("A folder on its path does not let you in.")));
+    EXPECT_EQ(launches(), QStringList{launchOf({a})});
+}
+
+TEST_F(OpenRequestsTest, AFailedLaunchNamesTheVersionAndTheNumberOfDocuments) {
+    const auto respond = shell.respond;
+    shell.respond = [respond](const QString& command) {
+        if (command.startsWith(QLatin1String("open -a ")))
+            return Shell::Result{126, QStringLiteral("sh: 1: open: Argument list too long\n")};
+        return respond(command);
+    };
+    inbox.post({document("a.ai"), document("b.ai")});
+    app->pickUpOpenRequests();
+    ASSERT_EQ(alerts.dialogs.size(), 1);
+    EXPECT_EQ(alerts.dialogs[0].message,
+              QStringLiteral("Illustrator 2020 (24.0.0) could not be launched with 2 documents."));
+    EXPECT_EQ(alerts.dialogs[0].explanation,
+              QStringLiteral("The launch command ended with status 126.") + QChar(13) +
+                  QStringLiteral("sh: 1: open: Argument list too long"));
+    EXPECT_EQ(host.quitCodes, QList<int>{0}) << "the program still ends";
+}
+
+TEST_F(OpenRequestsTest, FailedLaunchTextsForOneDocumentAGoneBundleAndInJapanese) {
+    shell.respond = [](const QString&) { return Shell::Result{-1, QString()}; };
+    app->countDrop = 1;
+    app->openRequest({document("a.ai")});
+    app->RunStart();
+    // The same queue launched again, with nothing more to read: in
+    // Japanese, then with the bundle gone.
+    app->DropItems.clear();
+    ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Japanese, QLocale::Japan)));
+    app->RunStart();
+    const QString bundle = IllustratorApp::AppClassALL.first()->appPackege.absoluteFilePath();
+    ASSERT_TRUE(QDir(QFileInfo(bundle).absolutePath()).removeRecursively());
+    Texts::removeTranslator();
+    app->RunStart();
+    ASSERT_EQ(alerts.dialogs.size(), 3);
+    EXPECT_EQ(alerts.dialogs[0].message,
+              QStringLiteral("Illustrator 2020 (24.0.0) could not be launched with 1 document."));
+    EXPECT_EQ(alerts.dialogs[0].explanation,
+              QStringLiteral("The launch command could not be run."));
+    EXPECT_EQ(
+        alerts.dialogs[1].message,
+        QStringLiteral("Illustrator 2020 (24.0.0) を 1 個の書類とともに起動できませんでした。"));
+    EXPECT_EQ(alerts.dialogs[1].explanation,
+              QStringLiteral("起動コマンドを実行できませんでした。"));
+    EXPECT_EQ(alerts.dialogs[2].explanation,
+              QStringLiteral("The application is no longer at %1.").arg(bundle));
+    EXPECT_EQ(launches().size(), 2) << "nothing runs for a bundle that is gone";
+}
+
+} // namespace

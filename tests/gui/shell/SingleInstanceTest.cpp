@@ -1,0 +1,218 @@
+// One running instance per user: the lock, the hand-off messages, the
+// socket served on its own thread, and the inbox the run takes from.
+#include <QFile>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+
+#include <atomic>
+#include <thread>
+
+#include <sys/stat.h>
+
+#include "gui/shell/ShellFixture.h"
+#include "shell/OpenRequestInbox.h"
+#include "shell/SingleInstance.h"
+
+namespace {
+
+using Paths = QList<QByteArray>;
+
+// Everything waiting in an inbox, oldest first.
+QList<Paths> drain(OpenRequestInbox& inbox) {
+    QList<Paths> requests;
+    while (const std::optional<Paths> request = inbox.take())
+        requests.append(*request);
+    return requests;
+}
+
+// A second instance object in another thread, as a later start would be;
+// the test's own thread stays free to check what happens meanwhile.
+class LaterStart {
+public:
+    LaterStart(const QString& folder, Paths paths)
+        : m_thread([this, folder, paths = std::move(paths)] {
+              SingleInstance later(folder);
+              outcome = later.start(paths);
+              left = drain(later.inbox());
+              done = true;
+          }) {}
+    ~LaterStart() { m_thread.join(); }
+
+    // Waits (without an event loop here) until the start has decided.
+    void finish() const {
+        while (!done)
+            QThread::msleep(5);
+    }
+
+    std::atomic<bool> done{false};
+    SingleInstance::Outcome outcome{};
+    QList<Paths> left; // what the later start would have to run itself
+
+private:
+    std::thread m_thread;
+};
+
+TEST(OpenRequestInbox, KeepsOrderAndClosesOnlyWhenNothingWaits) {
+    OpenRequestInbox inbox;
+    EXPECT_FALSE(inbox.take().has_value());
+    EXPECT_TRUE(inbox.post({"/a"}));
+    EXPECT_TRUE(inbox.post({}));
+    EXPECT_TRUE(inbox.post({"/b", "/c"}));
+    EXPECT_FALSE(inbox.closeIfEmpty()) << "requests wait";
+    EXPECT_EQ(drain(inbox), (QList<Paths>{{"/a"}, {}, {"/b", "/c"}}));
+    EXPECT_TRUE(inbox.closeIfEmpty());
+    EXPECT_FALSE(inbox.post({"/d"})) << "too late";
+    EXPECT_FALSE(inbox.take().has_value());
+}
+
+TEST(SingleInstance, MessagesRoundTripAndBadOnesAreRejected) {
+    // Names are bytes: not UTF-8, blanks, anything but NUL.
+    const Paths paths{"/tmp/a b.ai", "/x/\xC3\xBC.eps", "/x/\xFF\x83\x65.ai"};
+    const QByteArray message = SingleInstance::encode(paths);
+    EXPECT_EQ(SingleInstance::frameLength(message), message.size());
+    EXPECT_EQ(SingleInstance::decode(message), paths);
+    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode({})), Paths());
+    EXPECT_EQ(SingleInstance::frameLength(message.left(6)), 0);
+    EXPECT_EQ(SingleInstance::frameLength("TA"), 0);
+
+    QByteArray oversized = SingleInstance::encode({});
+    qToBigEndian<quint32>(quint32(SingleInstance::kMaxPayload + 1), oversized.data() + 4);
+    const QByteArray cases[] = {
+        QByteArrayLiteral("GET / HTTP/1.0\r\n"),      // not ours
+        oversized,                                    // too long
+        SingleInstance::encode({"rel.ai"}),           // not absolute
+        SingleInstance::encode({"/a", QByteArray()}), // an empty name
+        message + "x",                                // trailing bytes
+        message.left(message.size() - 1),             // cut short
+    };
+    for (const QByteArray& bad : cases)
+        EXPECT_FALSE(SingleInstance::decode(bad).has_value()) << bad.toHex().toStdString();
+    EXPECT_EQ(SingleInstance::frameLength(oversized), -1);
+    EXPECT_EQ(SingleInstance::frameLength("XXXX"), -1);
+}
+
+TEST(SingleInstance, PrivateFolderIsClosedToOthers) {
+    QTemporaryDir parent;
+    const QString folder = SingleInstance::privateFolder(parent.path());
+    ASSERT_FALSE(folder.isEmpty());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // A folder opened up by someone is closed again; a file in its place is refused.
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    EXPECT_EQ(SingleInstance::privateFolder(parent.path()), folder);
+    ::stat(QFile::encodeName(folder).constData(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    QTemporaryDir other;
+    QFile(other.path() + QStringLiteral("/tavi-ai")).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(SingleInstance::privateFolder(other.path()).isEmpty());
+}
+
+class InstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = SingleInstance::privateFolder(parent.path());
+        ASSERT_FALSE(folder.isEmpty());
+    }
+
+    // The instance, serving, with its own documents taken out of the way.
+    std::unique_ptr<SingleInstance> serving(const Paths& own = {}) {
+        auto instance = std::make_unique<SingleInstance>(folder);
+        EXPECT_EQ(instance->start(own), SingleInstance::Outcome::Primary);
+        EXPECT_TRUE(instance->serve()) << instance->errorString().toStdString();
+        return instance;
+    }
+
+    QTemporaryDir parent;
+    QString folder;
+};
+
+TEST_F(InstanceTest, FirstStartKeepsItsDocumentsAndTheNextHandsOver) {
+    auto instance = serving({"/docs/first.ai"});
+    EXPECT_EQ(drain(instance->inbox()), QList<Paths>{{"/docs/first.ai"}});
+
+    QList<qsizetype> posted;
+    QObject::connect(instance.get(), &SingleInstance::requestPosted,
+                     [&](qsizetype count) { posted.append(count); });
+    LaterStart later(folder, {"/docs/second.ai", "/docs/\xFF.ai"});
+    // Answered by the serving thread: this thread never runs an event loop.
+    later.finish();
+    EXPECT_EQ(later.outcome, SingleInstance::Outcome::HandedOff);
+    EXPECT_TRUE(later.left.isEmpty());
+    EXPECT_EQ(drain(instance->inbox()), (QList<Paths>{{"/docs/second.ai", "/docs/\xFF.ai"}}));
+    EXPECT_EQ(posted, QList<qsizetype>{2});
+
+    // A start without documents asks only to bring the program forward.
+    LaterStart empty(folder, {});
+    empty.finish();
+    EXPECT_EQ(empty.outcome, SingleInstance::Outcome::HandedOff);
+    EXPECT_EQ(drain(instance->inbox()), QList<Paths>{Paths()});
+}
+
+TEST_F(InstanceTest, AfterTheInboxClosesALaterStartIsToldItIsTooLate) {
+    auto instance = serving();
+    ASSERT_TRUE(instance->inbox().closeIfEmpty()); // the final launches begin
+    LaterStart later(folder, {"/docs/late.ai"});
+    later.finish();
+    EXPECT_EQ(later.outcome, SingleInstance::Outcome::Alone);
+    EXPECT_EQ(later.left, QList<Paths>{{"/docs/late.ai"}}) << "it runs them itself";
+}
+
+TEST_F(InstanceTest, ManyDocumentsTravelInSeveralMessagesInOrder) {
+    auto instance = serving();
+    Paths many;
+    const QByteArray tail(4000, 'n');
+    for (int i = 0; many.size() * (tail.size() + 8) < 3 * SingleInstance::kMaxPayload; ++i)
+        many.append("/docs/" + QByteArray::number(i) + tail);
+    LaterStart later(folder, many);
+    later.finish();
+    ASSERT_EQ(later.outcome, SingleInstance::Outcome::HandedOff);
+    const QList<Paths> requests = drain(instance->inbox());
+    EXPECT_GE(requests.size(), 3);
+    Paths joined;
+    for (const Paths& request : requests)
+        joined += request;
+    EXPECT_EQ(joined, many);
+}
+
+TEST_F(InstanceTest, IdleAndBadClientsNeverKeepAStartOut) {
+    auto instance = serving();
+    // Twice as many silent connections as are served at once, and some
+    // that send garbage or too much.
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 2 * SingleInstance::kMaxClients; ++i) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(instance->socketPath());
+        ASSERT_TRUE(socket->waitForConnected(2000));
+        idle.push_back(std::move(socket));
+    }
+    QByteArray oversized = SingleInstance::encode({});
+    qToBigEndian<quint32>(quint32(SingleInstance::kMaxPayload + 1), oversized.data() + 4);
+    for (const QByteArray& bad : {QByteArrayLiteral("garbage!"), oversized}) {
+        QLocalSocket client;
+        client.connectToServer(instance->socketPath());
+        ASSERT_TRUE(client.waitForConnected(2000));
+        client.write(bad);
+        client.flush();
+        EXPECT_TRUE(waitUntil([&] { return client.state() == QLocalSocket::UnconnectedState; }));
+    }
+
+    LaterStart later(folder, {"/docs/one.ai"});
+    later.finish();
+    EXPECT_EQ(later.outcome, SingleInstance::Outcome::HandedOff);
+    EXPECT_EQ(drain(instance->inbox()), QList<Paths>{{"/docs/one.ai"}});
+}
+
+TEST_F(InstanceTest, StaleSocketIsTakenOverAndStoppingLetsTheNextStartServe) {
+    QFile(folder + QStringLiteral("/instance")).open(QIODevice::WriteOnly); // left by a crash
+    auto first = serving();
+    first->stop();
+    EXPECT_FALSE(QFile::exists(first->socketPath())) << "the socket goes with the instance";
+    auto next = serving({"/docs/a.ai"});
+    EXPECT_EQ(drain(next->inbox()), QList<Paths>{{"/docs/a.ai"}});
+}
+
+} // namespace
