@@ -72,6 +72,9 @@ int run(int argc, char** argv) {
     // so that they end up in its one launch per version.
     const QDeadlineTimer gathering(kGatheringMs);
     const QList<QByteArray> documents = documentsOf(argc, argv);
+    // The lock file records the holder's name, by which a later start tells
+    // a live holder from a process that merely reuses its id.
+    QCoreApplication::setApplicationName(QStringLiteral(TAVI_APP_NAME));
     SingleInstance instance;
     const SingleInstance::Outcome outcome = instance.start(documents);
     if (outcome == SingleInstance::Outcome::HandedOff)
@@ -86,7 +89,6 @@ int run(int argc, char** argv) {
     // document, even one that looks like a Qt option (-style, -platform).
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    QApplication::setApplicationName(QStringLiteral(TAVI_APP_NAME));
     QApplication::setApplicationVersion(App::ShortVersion());
     // The program quits when its run is done, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -107,7 +107,7 @@ TEST_F(OpenRequestsTest, ARequestWithoutDocumentsBringsTheProgramForward) {
 TEST_F(OpenRequestsTest, NamesThatAreNotUtf8AreReportedOnceAndNeverConfused) {
     // The look-alike is what a lossy decoding of "x\xFF.ai" would name.
     const QByteArray invalid = document("x\xFF.ai");
-    const QByteArray lookAlike = document("x\xEF\xBF\xBD.ai");
+    document("x\xEF\xBF\xBD.ai");
     const QByteArray ok = document("ok.ai");
     const QByteArray folder = QFile::encodeName(docs.path()) + "/folder\xFF";
     ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
@@ -121,7 +121,6 @@ TEST_F(OpenRequestsTest, NamesThatAreNotUtf8AreReportedOnceAndNeverConfused) {
                   QStringLiteral("It is skipped."));
     EXPECT_EQ(app->DropItems, QList<QFileInfo>{QFileInfo(QFile::decodeName(ok))});
     EXPECT_EQ(launches(), QStringList{launchOf({ok})});
-    Q_UNUSED(lookAlike);
 }
 
 TEST_F(OpenRequestsTest, UnusableNamesAreShownWithTheirBytesEscaped) {

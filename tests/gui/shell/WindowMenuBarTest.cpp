@@ -114,8 +114,8 @@ TEST_F(WindowMenuBarTest, ChooserReachesTheItemsOfItsBarByName) {
     const auto* bar = window->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     const QList<QAction*> menus = bar->actions();
-    for (QAction* menu : {window->FileMenu(), window->EditMenu(), window->WindowMenu(),
-                          window->HelpMenu()})
+    for (QAction* menu :
+         {window->FileMenu(), window->EditMenu(), window->WindowMenu(), window->HelpMenu()})
         EXPECT_TRUE(menus.contains(menu));
     EXPECT_EQ(window->FileQuit()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     EXPECT_EQ(window->AppPreferences()->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));

@@ -1,0 +1,175 @@
+// What a start is given: every argument is a document, whatever it looks
+// like and whatever its bytes; thousands of long paths still make one
+// launch; a launch that fails is reported.
+#include <QStandardPaths>
+
+#include <sys/types.h>
+
+#include "e2e/shell/EndToEndFixture.h"
+
+namespace {
+
+class ArgumentsEndToEnd : public ShellEndToEnd {
+protected:
+    QByteArray docsBytes() const { return QFile::encodeName(path("docs")); }
+
+    QStringList alerts() const {
+        QStringList lines;
+        for (const QString& line : log()) {
+            if (line.startsWith(QLatin1String("alert: ")))
+                lines.append(line);
+        }
+        return lines;
+    }
+};
+
+TEST_F(ArgumentsEndToEnd, NamesThatLookLikeQtOptionsAreDocuments) {
+    const QStringList names{"-reverse", "-widgetcount", "-session", "X",   "-style",
+                            "X",        "-platform",    "d.ai",     "a.ai"};
+    QStringList expected;
+    for (const QString& name : names)
+        expected.append(illustratorDocument(name, QStringLiteral("24.0.0")));
+    auto process = startProcess(program(), names, environment(), path("docs"));
+    ASSERT_TRUE(process->waitForFinished(60000));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), 0);
+    ASSERT_TRUE(waitForLaunches(1));
+    QThread::msleep(200);
+    ASSERT_EQ(launches().size(), 1);
+    EXPECT_EQ(launches().first().exe, exeOf(il24));
+    EXPECT_EQ(launches().first().args, expected);
+}
+
+// "x\xFF.ai" read as text would be "x\uFFFD.ai", the name of another
+// file: that one (an Illustrator 25 document) must never be read.
+TEST_F(ArgumentsEndToEnd, ANameThatIsNotUtf8IsReportedAndNeverConfusedWithItsLookAlike) {
+    const QByteArray invalid = "x\xFF.ai";
+    illustratorDocumentAt(docsBytes() + '/' + invalid, QStringLiteral("24.0.0"));
+    illustratorDocumentAt(docsBytes() + "/x\xEF\xBF\xBD.ai", QStringLiteral("25.0.0"));
+    const QByteArray shiftJis = "\x83\x65\x83\x58\x83\x67.ai";
+    illustratorDocumentAt(docsBytes() + '/' + shiftJis, QStringLiteral("24.0.0"));
+    const QString ok = illustratorDocument(QStringLiteral("ok.ai"), QStringLiteral("24.0.0"));
+    const QString handed =
+        illustratorDocument(QStringLiteral("handed.ai"), QStringLiteral("24.0.0"));
+
+    // Given on the command line of the first start, and handed over by a
+    // second one while the first waits in a chooser window.
+    illustratorDocument(QStringLiteral("old.ai"), QStringLiteral("17.0.0"));
+    const QString release = path("release");
+    auto first = startWithBytes({invalid, "ok.ai", "old.ai"}, environment(release), path("docs"));
+    ASSERT_TRUE(waitForLog(QStringLiteral("chooser: old.ai")));
+    auto second = startWithBytes({shiftJis, "handed.ai"}, environment(), path("docs"));
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitCode(), 0);
+    ASSERT_TRUE(waitForLog(QStringLiteral("alert: The document \u201C\\x83e")));
+    QFile(release).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(first->waitForFinished(60000));
+    EXPECT_EQ(first->exitCode(), 0);
+
+    const QString reason =
+        QStringLiteral(" | Its name is not valid UTF-8, so it cannot be opened. It is skipped.");
+    EXPECT_EQ(
+        alerts(),
+        (QStringList{
+            QStringLiteral("alert: The document \u201Cx\\xFF.ai\u201D could not be read.") + reason,
+            QStringLiteral(
+                "alert: The document \u201C\\x83e\\x83X\\x83g.ai\u201D could not be read.") +
+                reason}));
+    ASSERT_TRUE(waitForLaunches(1));
+    QThread::msleep(200);
+    ASSERT_EQ(launches().size(), 1) << "the look-alike (version 25) is never launched";
+    EXPECT_EQ(launches().first().exe, exeOf(il24));
+    EXPECT_EQ(launches().first().args, (QStringList{ok, handed}));
+}
+
+// A folder that does not let the user in hides its documents without
+// making them missing. Root is let in everywhere, so as root the program
+// runs as the user nobody.
+TEST_F(ArgumentsEndToEnd, ADocumentBehindAFolderThatKeepsTheUserOutIsReported) {
+    QProcessEnvironment env = environment();
+    QString executable = program();
+    QStringList asUser;
+    if (::geteuid() == 0) {
+        executable = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (executable.isEmpty())
+            GTEST_SKIP() << "needs setpriv to run as another user than root";
+        const uid_t nobody = 65534;
+        for (const QString& folder : {work.path(), bundles.path(), path("docs")})
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        for (const char* own : {"data", "runtime"})
+            ASSERT_EQ(::chown(QFile::encodeName(path(own)).constData(), nobody, nobody), 0);
+        for (const char* log : {"test.log", "launches.log"}) {
+            QFile(path(log)).open(QIODevice::WriteOnly);
+            ::chmod(QFile::encodeName(path(log)).constData(), 0666);
+        }
+        env.insert(QStringLiteral("HOME"), path("data"));
+        asUser = {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                  QStringLiteral("--clear-groups"), program()};
+    }
+    const QString closed = path("docs") + QStringLiteral("/closed");
+    ASSERT_TRUE(QDir().mkpath(closed));
+    const QString hidden =
+        illustratorDocument(QStringLiteral("closed/in.ai"), QStringLiteral("24.0.0"));
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
+    const QString doc = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
+
+    auto process = startProcess(executable, asUser + QStringList{hidden, doc}, env);
+    ASSERT_TRUE(process->waitForFinished(60000));
+    ::chmod(QFile::encodeName(closed).constData(), 0755);
+    EXPECT_EQ(process->exitCode(), 0);
+    EXPECT_EQ(alerts(), QStringList{QStringLiteral(
+                            "alert: The document \u201Cin.ai\u201D could not be read. | A folder "
+                            "on its path does not let you in. It is skipped.")});
+    ASSERT_TRUE(waitForLaunches(1));
+    EXPECT_EQ(launches().first().args, QStringList{doc});
+}
+
+TEST_F(ArgumentsEndToEnd, FiveThousandLongPathsMakeOneLaunch) {
+    // Paths of exactly 170 bytes: their launch command is far longer than
+    // the 128 KiB the system allows one argument.
+    QString folder = path("docs") + QStringLiteral("/long");
+    while (folder.size() < 150)
+        folder += QStringLiteral("/") + QString(std::min<qsizetype>(60, 150 - folder.size()), 'f');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList paths;
+    for (int i = 0; i < 5000; ++i) {
+        QString file = folder + QStringLiteral("/doc %1 ").arg(i, 4, 10, QLatin1Char('0'));
+        file += QString(170 - file.size() - 3, 'x') + QStringLiteral(".ai");
+        ASSERT_EQ(file.size(), 170);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(illustratorText(QStringLiteral("24.0.0")));
+        paths.append(file);
+    }
+    auto process = start(paths);
+    ASSERT_TRUE(process->waitForFinished(240000));
+    EXPECT_EQ(process->exitCode(), 0);
+    ASSERT_TRUE(waitForLaunches(1));
+    QThread::msleep(200);
+    ASSERT_EQ(launches().size(), 1);
+    EXPECT_EQ(launches().first().args, paths);
+    EXPECT_TRUE(alerts().isEmpty()) << alerts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ArgumentsEndToEnd, ALaunchThatFailsIsReportedWithTheVersionAndTheCount) {
+    TestBundles::Spec broken;
+    broken.folder = QStringLiteral("Adobe Illustrator 2019");
+    broken.version = QStringLiteral("23.0.0");
+    broken.copyExecutable = false; // open finds nothing to start
+    bundles.addBundle(broken);
+    const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("23.0.0"));
+    const QString b = illustratorDocument(QStringLiteral("b.ai"), QStringLiteral("23.0.0"));
+    const QString c = illustratorDocument(QStringLiteral("c.ai"), QStringLiteral("24.0.0"));
+    EXPECT_EQ(run({a, b, c}), 0);
+    const QStringList reported = alerts();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].startsWith(QStringLiteral(
+        "alert: Illustrator CC 2019 (23.0.0) could not be launched with 2 documents. "
+        "| The launch command ended with status 1.")))
+        << reported[0].toStdString();
+    ASSERT_TRUE(waitForLaunches(1));
+    EXPECT_EQ(launches().size(), 1) << "the other version is launched all the same";
+    EXPECT_EQ(launches().first().args, QStringList{c});
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#pragma once
+
+// The real program against a temporary applications folder of test
+// bundles whose executables (fake_app) record how they were started, with
+// its own settings, runtime folder and test log.
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "mock/QtPrinters.h"
+#include "mock/TestBundles.h"
+
+struct Launch {
+    QString exe;
+    QStringList args;
+};
+
+class ShellEndToEnd : public ::testing::Test {
+protected:
+    static QString program() { return QStringLiteral(TAVI_BUNDLE_DIR "/Contents/MacOS/Tavi Ai"); }
+
+    void SetUp() override {
+        ASSERT_TRUE(work.isValid());
+        for (const char* sub : {"data", "runtime", "docs"})
+            QDir(work.path()).mkpath(QLatin1String(sub));
+        ::chmod(QFile::encodeName(path("runtime")).constData(), 0700);
+        il24 = bundles.addIllustrator(QStringLiteral("Adobe Illustrator 2020"),
+                                      QStringLiteral("24.0.0"));
+        il25 = bundles.addIllustrator(QStringLiteral("Adobe Illustrator 2021"),
+                                      QStringLiteral("25.0.0"), TestBundles::PlistFormat::Binary);
+        bundles.addIllustrator(QStringLiteral("Adobe Illustrator 2022 (Beta)"),
+                               QStringLiteral("26.0.0"));
+        bundles.addIllustrator(QStringLiteral("Adobe Illustrator (Prerelease)"),
+                               QStringLiteral("27.0.0"));
+    }
+
+    QString path(const char* name) const {
+        return work.path() + QLatin1Char('/') + QLatin1String(name);
+    }
+
+    static QByteArray illustratorText(const QString& version) {
+        const QString major = version.section(QLatin1Char('.'), 0, 1);
+        return "%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) " + major.toUtf8() +
+               "\n%%AI8_CreatorVersion: " + version.toUtf8() + "\n%%For: test\n%%EOF\n";
+    }
+
+    // An Illustrator document with the creator comments of version.
+    QString illustratorDocument(const QString& name, const QString& version) {
+        const QString file = path("docs") + QLatin1Char('/') + name;
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(illustratorText(version));
+        return file;
+    }
+
+    // The same at a path given as bytes (any bytes, not only UTF-8).
+    static QByteArray illustratorDocumentAt(const QByteArray& file, const QString& version) {
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_GE(fd, 0) << file.toStdString();
+        const QByteArray text = illustratorText(version);
+        EXPECT_EQ(::write(fd, text.constData(), size_t(text.size())), text.size());
+        ::close(fd);
+        return file;
+    }
+
+    QString plainDocument(const QString& name) {
+        const QString file = path("docs") + QLatin1Char('/') + name;
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("just some text\n");
+        return file;
+    }
+
+    // The program's environment: offscreen, the test folders, and the test
+    // hook that logs and answers alerts and chooser windows.
+    QProcessEnvironment environment(const QString& release = {},
+                                    const QString& systemVersion = {}) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TAVI_AI_APPLICATIONS_DIR"), bundles.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
+        env.insert(QStringLiteral("TAVI_AI_TEST_AUTOCLOSE"), QStringLiteral("0"));
+        env.insert(QStringLiteral("TAVI_AI_TEST_LOG"), path("test.log"));
+        env.insert(QStringLiteral("FAKE_APP_LOG"), path("launches.log"));
+        if (!release.isEmpty())
+            env.insert(QStringLiteral("TAVI_AI_TEST_RELEASE"), release);
+        if (!systemVersion.isEmpty())
+            env.insert(QStringLiteral("TAVI_AI_SW_VERS"), systemVersion);
+        return env;
+    }
+
+    std::unique_ptr<QProcess> startProcess(const QString& executable, const QStringList& arguments,
+                                           const QProcessEnvironment& env,
+                                           const QString& folder = {}) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (!folder.isEmpty())
+            process->setWorkingDirectory(folder);
+        process->start(executable, arguments);
+        EXPECT_TRUE(process->waitForStarted());
+        return process;
+    }
+
+    std::unique_ptr<QProcess> start(const QStringList& documents, const QString& release = {},
+                                    const QString& systemVersion = {}) {
+        return startProcess(program(), documents, environment(release, systemVersion));
+    }
+
+    // A start whose arguments are bytes: QProcess passes text, so a shell
+    // puts each argument together with printf.
+    std::unique_ptr<QProcess> startWithBytes(const QList<QByteArray>& arguments,
+                                             const QProcessEnvironment& env,
+                                             const QString& folder = {}) {
+        QString script = QStringLiteral("exec \"$0\"");
+        for (const QByteArray& argument : arguments) {
+            QString octal;
+            for (const char byte : argument)
+                octal += QStringLiteral("\\%1").arg(uint(uchar(byte)), 3, 8, QLatin1Char('0'));
+            script += QStringLiteral(" \"$(printf '%1')\"").arg(octal);
+        }
+        return startProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, program()},
+                            env, folder);
+    }
+
+    int run(const QStringList& documents) {
+        auto process = start(documents);
+        EXPECT_TRUE(process->waitForFinished(60000));
+        return process->exitCode();
+    }
+
+    QStringList log() const {
+        QFile file(path("test.log"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    bool waitForLog(const QString& start, int ms = 20000) const {
+        for (int waited = 0; waited < ms; waited += 50) {
+            for (const QString& line : log()) {
+                if (line.startsWith(start))
+                    return true;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    // The starts of the fake applications, in the order they happened.
+    QList<Launch> launches() const {
+        QList<Launch> result;
+        QFile file(path("launches.log"));
+        if (!file.open(QIODevice::ReadOnly))
+            return result;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const QJsonObject record = QJsonDocument::fromJson(line).object();
+            Launch launch;
+            launch.exe = record.value(QStringLiteral("exe")).toString();
+            for (const QJsonValue& arg : record.value(QStringLiteral("args")).toArray())
+                launch.args.append(arg.toString());
+            result.append(launch);
+        }
+        return result;
+    }
+
+    bool waitForLaunches(qsizetype count) const {
+        for (int waited = 0; waited < 10000 && launches().size() < count; waited += 50)
+            QThread::msleep(50);
+        return launches().size() >= count;
+    }
+
+    static QString exeOf(const QFileInfo& bundle) {
+        return QFileInfo(TestBundles::executableOf(bundle)).canonicalFilePath();
+    }
+
+    QTemporaryDir work;
+    TestBundles bundles;
+    QFileInfo il24;
+    QFileInfo il25;
+};

@@ -1,0 +1,120 @@
+// Later starts hand their documents to the running program at any moment
+// of its run; every document is launched exactly once, in one launch per
+// version.
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+
+#include <algorithm>
+
+#include "e2e/shell/EndToEndFixture.h"
+#include "shell/SingleInstance.h"
+
+namespace {
+
+class HandOffEndToEnd : public ShellEndToEnd {
+protected:
+    // count Illustrator 24 documents.
+    QStringList documents(int count, const QString& prefix) {
+        QStringList paths;
+        for (int i = 0; i < count; ++i)
+            paths.append(illustratorDocument(prefix + QString::number(i) + QStringLiteral(".ai"),
+                                             QStringLiteral("24.0.0")));
+        return paths;
+    }
+
+    QString instanceFolder() const { return path("runtime") + QStringLiteral("/tavi-ai"); }
+};
+
+TEST_F(HandOffEndToEnd, ABusyRunTakesAHandOffAndLaunchesItWithItsOwnDocuments) {
+    const QStringList many = documents(3000, QStringLiteral("many "));
+    const QString extra = illustratorDocument(QStringLiteral("extra.ai"), QStringLiteral("24.0.0"));
+    auto first = start(many);
+    ASSERT_TRUE(waitForLog(QStringLiteral("started")));
+    QThread::msleep(200); // the first is reading documents, outside its event loop
+
+    auto second = start({extra});
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running) << "taken while the first was busy";
+    EXPECT_TRUE(waitForLog(QStringLiteral("handed over: 1")));
+
+    ASSERT_TRUE(first->waitForFinished(240000));
+    EXPECT_EQ(first->exitCode(), 0);
+    ASSERT_TRUE(waitForLaunches(1));
+    QThread::msleep(200);
+    const QList<Launch> started = launches();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0].exe, exeOf(il24));
+    EXPECT_EQ(started[0].args, many + QStringList{extra});
+}
+
+TEST_F(HandOffEndToEnd, ABurstOfStartsEndsInOneLaunch) {
+    const QStringList docs = documents(5, QStringLiteral("burst "));
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (const QString& doc : docs)
+        starts.push_back(start({doc}));
+    for (const auto& process : starts) {
+        ASSERT_TRUE(process->waitForFinished(60000));
+        EXPECT_EQ(process->exitCode(), 0);
+    }
+    ASSERT_TRUE(waitForLaunches(1));
+    QThread::msleep(200);
+    const QList<Launch> started = launches();
+    ASSERT_EQ(started.size(), 1);
+    QStringList args = started[0].args;
+    std::sort(args.begin(), args.end());
+    EXPECT_EQ(args, docs);
+}
+
+TEST_F(HandOffEndToEnd, IdleConnectionsDoNotKeepASecondStartOut) {
+    auto first = start({});
+    ASSERT_TRUE(waitForLog(QStringLiteral("started")));
+    // More silent clients than the instance serves at once (eight were
+    // enough to refuse every start before).
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 2 * SingleInstance::kMaxClients; ++i) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(instanceFolder() + QStringLiteral("/instance"));
+        ASSERT_TRUE(socket->waitForConnected(2000));
+        idle.push_back(std::move(socket));
+    }
+    const QString doc = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
+    auto second = start({doc});
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitCode(), 0);
+    ASSERT_TRUE(first->waitForFinished(20000));
+    ASSERT_TRUE(waitForLaunches(1));
+    EXPECT_EQ(launches().size(), 1);
+    EXPECT_EQ(launches().first().args, QStringList{doc});
+}
+
+// The test plays a running instance that has begun its final launches.
+TEST_F(HandOffEndToEnd, AStartToldItIsTooLateRunsItsOwnBatch) {
+    const QString folder = SingleInstance::privateFolder(path("runtime"));
+    ASSERT_FALSE(folder.isEmpty());
+    QLockFile lock(folder + QStringLiteral("/instance.lock"));
+    ASSERT_TRUE(lock.tryLock(0));
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(folder + QStringLiteral("/instance")));
+
+    const QString doc = illustratorDocument(QStringLiteral("late.ai"), QStringLiteral("24.0.0"));
+    auto later = start({doc});
+    ASSERT_TRUE(server.waitForNewConnection(20000));
+    QLocalSocket* client = server.nextPendingConnection();
+    QByteArray message;
+    while (SingleInstance::frameLength(message) == 0 && client->waitForReadyRead(5000))
+        message += client->readAll();
+    EXPECT_EQ(SingleInstance::decode(message), QList<QByteArray>{QFile::encodeName(doc)});
+    client->write("LATE");
+    client->flush();
+    client->disconnectFromServer();
+
+    ASSERT_TRUE(later->waitForFinished(20000));
+    EXPECT_EQ(later->exitCode(), 0);
+    ASSERT_TRUE(waitForLaunches(1));
+    EXPECT_EQ(launches().first().exe, exeOf(il24));
+    EXPECT_EQ(launches().first().args, QStringList{doc});
+}
+
+} // namespace
