@@ -16,23 +16,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "RandomBytes.h"
 #include "inspection/FileInfo.h"
 #include "settings/Preferences.h"
 
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
-
-// Bytes that look like compressed streams: no markers, few line breaks.
-void fillRandom(QByteArray& block, quint64& state) {
-    auto* words = reinterpret_cast<quint64*>(block.data());
-    for (qsizetype i = 0; i < block.size() / 8; ++i) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        words[i] = state;
-    }
-}
 
 QByteArray xmpPacket(const char* tool) {
     return QByteArray("<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
@@ -57,7 +47,7 @@ public:
         write(QStringLiteral("nomarker.pdf"), [&](QFile& f) {
             f.write("%PDF-1.7\n");
             for (int i = 0; i < 200; ++i) {
-                fillRandom(block, state);
+                FillRandom(block, state);
                 f.write(QByteArray::number(i) +
                         " 0 obj\n<< /Length 1048576 /Filter /FlateDecode >>\nstream\n");
                 f.write(block);
@@ -102,7 +92,7 @@ public:
             f.write("%PDF-1.6\n%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 24.0\n"
                     "%%AI8_CreatorVersion: 25.3.1\n");
             for (int i = 0; i < 5; ++i) {
-                fillRandom(block, state);
+                FillRandom(block, state);
                 f.write(block);
             }
         });

@@ -1,6 +1,7 @@
 // Fuzz target of the document readers: the byte scans, the kind decision and
 // the comment-line scan, through the whole inspection run on a file made of
-// the input, plus the text helpers the run relies on.
+// the input, plus the text helpers the run relies on. The comment scan must
+// also agree field for field with the line-by-line scan it replaced.
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -9,7 +10,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "../tests/unit/inspection/LineByLineReader.h"
 #include "inspection/ByteScan.h"
+#include "inspection/CommentScan.h"
+#include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
 #include "inspection/TextNumbers.h"
 #include "platform/Alerts.h"
@@ -48,6 +52,47 @@ void checkRecord(const FileClass& r) {
     check(r.Creator1.isEmpty() || !r.time_Creator1.isEmpty());
     check(r.Creator2.isEmpty() || !r.time_Creator2.isEmpty());
     check(r.AI8_CreatorVersion.isEmpty() || !r.time_AI8_CreatorVersion.isEmpty());
+}
+
+// A clock that moves by a different step at each read, so that the line
+// timings tell the order of the reads apart.
+class SteppingClock final : public Clock {
+public:
+    qint64 ticks() override { return 0; }
+    qint64 microseconds() override { return m_micros += 1000 + m_micros % 7; }
+    QDateTime now() override { return {}; }
+    void delay(double) override {}
+
+private:
+    qint64 m_micros = 0;
+};
+
+void checkAgainstLineByLine(const QString& path, const QString& kind) {
+    FileClass fast;
+    FileClass oracle;
+    double fastT = 0;
+    double oracleT = 0;
+    for (FileClass* r : {&fast, &oracle}) {
+        r->File = QFileInfo(path);
+        r->Kind = kind;
+        r->IsIllustratorFile = true;
+    }
+    {
+        SteppingClock clock;
+        Clock::ScopedOverride useClock(&clock);
+        FileInfo::ScanComments(fast, 0, fastT, false);
+    }
+    {
+        SteppingClock clock;
+        Clock::ScopedOverride useClock(&clock);
+        ScanCommentsLineByLine(oracle, 0, oracleT, false);
+    }
+    check(fast.Creator1 == oracle.Creator1 && fast.Creator2 == oracle.Creator2 &&
+          fast.AI8_CreatorVersion == oracle.AI8_CreatorVersion &&
+          fast.hasCreator2 == oracle.hasCreator2 && fast.IsTimeOut == oracle.IsTimeOut);
+    check(fast.time_Creator1 == oracle.time_Creator1 &&
+          fast.time_Creator2 == oracle.time_Creator2 &&
+          fast.time_AI8_CreatorVersion == oracle.time_AI8_CreatorVersion && fastT == oracleT);
 }
 
 void checkTextHelpers(std::string_view bytes) {
@@ -97,6 +142,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FileClassPtr record = FileInfo::GetInfoMinimum(QFileInfo(path), (control & 16) != 0);
     check(record != nullptr);
     checkRecord(*record);
+    const QString kind = (control & 64) ? QStringLiteral("EPS") : QStringLiteral("Ai");
+    checkAgainstLineByLine(path, kind);
+    if (control & 128) {
+        // The same bytes again, now across the boundary of the scan's pieces.
+        QByteArray padded(FileChunks::kPieceSize - static_cast<qsizetype>(bytes.size() % 61) - 1,
+                          'z');
+        for (qsizetype i = 99; i < padded.size(); i += 100)
+            padded[i] = '\n';
+        padded.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            file.write(padded);
+            file.close();
+            checkAgainstLineByLine(path, kind);
+        }
+    }
     QFile::remove(path);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "inspection/ByteScan.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -89,6 +91,75 @@ const char* find(std::string_view haystack, std::string_view needle) {
     return static_cast<const char*>(::memmem(h + done, n - done, needle.data(), k));
 }
 
+// The line searches go sixteen bytes at a time with the compiler's portable
+// vector type (SSE2 on x86-64, NEON on ARM), four vectors per step so that
+// the test for a hit is paid once per 64 bytes. A lane of a comparison's
+// result is all ones where it holds.
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+constexpr size_t kStep = 64;
+
+Bytes16 load16(const char* at) {
+    Bytes16 v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+Bytes16 splat(char c) {
+    Bytes16 v;
+    std::memset(&v, c, sizeof v);
+    return v;
+}
+
+template <class Mask> bool anySet(const Mask& mask) {
+    static_assert(sizeof(Mask) == 16);
+    std::uint64_t words[2];
+    std::memcpy(words, &mask, sizeof words);
+    return (words[0] | words[1]) != 0;
+}
+
+// Index of the first set lane of a mask that has one.
+template <class Mask> size_t firstSet(const Mask& mask) {
+    std::uint64_t words[2];
+    std::memcpy(words, &mask, sizeof words);
+    const size_t half = words[0] != 0 ? 0 : 1;
+    const std::uint64_t word = words[half];
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(word)
+                                                               : std::countl_zero(word);
+    return half * 8 + static_cast<size_t>(bit) / 8;
+}
+
+constexpr size_t kNone = static_cast<size_t>(-1);
+
+// Runs hits (the mask of 16 bytes at an offset) over whole steps from i on:
+// the offset of the first set lane, or kNone with i where the steps ended.
+// A step whose cheaper probe (a mask that holds every hit) is empty is
+// passed over without computing hits.
+template <class Probe, class Hits>
+size_t vectorSearch(size_t& i, size_t n, const Probe& probe, const Hits& hits) {
+    for (; i + kStep <= n; i += kStep) {
+        if (!anySet(probe(i) | probe(i + 16) | probe(i + 32) | probe(i + 48)))
+            continue;
+        const auto m0 = hits(i);
+        const auto m1 = hits(i + 16);
+        const auto m2 = hits(i + 32);
+        const auto m3 = hits(i + 48);
+        if (!anySet(m0 | m1 | m2 | m3))
+            continue;
+        if (anySet(m0))
+            return i + firstSet(m0);
+        if (anySet(m1))
+            return i + 16 + firstSet(m1);
+        if (anySet(m2))
+            return i + 32 + firstSet(m2);
+        return i + 48 + firstSet(m3);
+    }
+    return kNone;
+}
+
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
 bool isAsciiSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
@@ -165,6 +236,57 @@ QString CreatorToolValue(std::string_view afterTag) {
     while (!value.empty() && isAsciiSpace(value.back()))
         value.remove_suffix(1);
     return FileInfo::RegExMatchStr(ValidUtf8(value), QStringLiteral("^.+?(?=<)"));
+}
+
+size_t FindLineStart(std::string_view bytes, char before, char first, char second) {
+    const size_t n = bytes.size();
+    const char* h = bytes.data();
+    // Whether a line that starts at i begins with the two bytes, as far as
+    // the bytes reach.
+    const auto starts = [&](size_t i, char previous) {
+        return h[i] == first && isLineEnd(previous) && (i + 1 == n || h[i + 1] == second);
+    };
+    if (n == 0 || starts(0, before))
+        return 0;
+    const Bytes16 wantedFirst = splat(first);
+    const Bytes16 wantedSecond = splat(second);
+    const Bytes16 cr = splat('\r');
+    const Bytes16 lf = splat('\n');
+    const auto probe = [&](size_t at) {
+        return (load16(h + at) == wantedFirst) & (load16(h + at + 1) == wantedSecond);
+    };
+    const auto hits = [&](size_t at) {
+        const Bytes16 previous = load16(h + at - 1);
+        return probe(at) & ((previous == cr) | (previous == lf));
+    };
+    size_t i = 1;
+    // The vectors reach one byte before and one byte after each step.
+    if (const size_t hit = vectorSearch(i, n - 1, probe, hits); hit != kNone)
+        return hit;
+    for (; i < n; ++i) {
+        if (starts(i, h[i - 1]))
+            return i;
+    }
+    return n;
+}
+
+size_t FindLineEnd(std::string_view bytes) {
+    const size_t n = bytes.size();
+    const char* h = bytes.data();
+    const Bytes16 cr = splat('\r');
+    const Bytes16 lf = splat('\n');
+    const auto hits = [&](size_t at) {
+        const Bytes16 byte = load16(h + at);
+        return (byte == cr) | (byte == lf);
+    };
+    size_t i = 0;
+    if (const size_t hit = vectorSearch(i, n, hits, hits); hit != kNone)
+        return hit;
+    for (; i < n; ++i) {
+        if (isLineEnd(h[i]))
+            return i;
+    }
+    return n;
 }
 
 QString ValidUtf8(std::string_view bytes) {

@@ -33,4 +33,13 @@ QString CreatorToolValue(std::string_view afterTag);
 // The bytes as UTF-8 text, invalid sequences left out.
 QString ValidUtf8(std::string_view bytes);
 
+// Offset of the first line start in bytes (a position right after a
+// carriage return or a line feed; before is the byte ahead of bytes[0]) that
+// begins with the bytes first and second. A line start on the last byte
+// needs only first there. bytes.size() when there is none.
+size_t FindLineStart(std::string_view bytes, char before, char first, char second);
+
+// Offset of the first carriage return or line feed, or bytes.size().
+size_t FindLineEnd(std::string_view bytes);
+
 } // namespace ByteScan

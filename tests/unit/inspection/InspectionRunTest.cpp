@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 
 #include "InspectionFixtures.h"
+#include "inspection/CommentLines.h"
 #include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
-#include "inspection/LineReader.h"
 
 namespace {
 
@@ -243,11 +243,11 @@ TEST_F(GetInfoMinimumReads, NoCreatorToolForAiNames) {
 
 // A comment line of many megabytes is kept up to the line cap.
 TEST_F(GetInfoMinimumReads, HugeCommentLineIsCut) {
-    const QByteArray value(3 * LineReader::kMaxLineBytes, 'v');
+    const QByteArray value(3 * CommentLines::kMaxLineBytes, 'v');
     const QFileInfo file =
         folder.write(QStringLiteral("huge.ai"), "%%Creator: " + value + " 24.0\n" + kAi8);
     const FileClassPtr record = FileInfo::GetInfoMinimum(file, false);
-    EXPECT_EQ(record->Creator1.size(), LineReader::kMaxLineBytes - 11);
+    EXPECT_EQ(record->Creator1.size(), CommentLines::kMaxLineBytes - 11);
     EXPECT_EQ(record->AI8_CreatorVersion, QStringLiteral("25.3.1"));
 }
 
