@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QIcon>
 #include <QLocale>
 #include <QTimer>
 
@@ -21,6 +20,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/TerminationSignals.h"
 #include "shell/TestAutomation.h"
+#include "support/widgets/DeferredIconEngine.h"
 #include "support/widgets/DesktopServices.h"
 #include "texts/Texts.h"
 
@@ -95,7 +95,7 @@ int run(int argc, char** argv) {
     const QString icon = QDir::cleanPath(QApplication::applicationDirPath() +
                                          QStringLiteral("/../Resources/AppIcon.png"));
     if (QFileInfo::exists(icon))
-        QApplication::setWindowIcon(QIcon(icon));
+        QApplication::setWindowIcon(DeferredIconEngine::fromFile(icon));
 
     TerminationSignals::install();
     if (outcome == SingleInstance::Outcome::Primary && !instance.serve())
