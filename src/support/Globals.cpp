@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <unistd.h>
+
+#include "outside/OutsideFile.h"
+
 #include "platform/Alerts.h"
 #include "platform/AppHost.h"
 
@@ -39,6 +44,41 @@ QFileInfoList itemsOf(const QString& folder) {
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// Copies the bytes of a regular file into a new file. The source is opened
+// the way every outside file is: a pipe or a device in its place (which
+// would stall or never end) is no file to copy.
+bool copyRegularFile(const QString& from, const QString& to) {
+    OutsideFile source(QFile::encodeName(from).toStdString());
+    if (!source.isOpen())
+        return false;
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false; // like QFile::copy, an existing file is not replaced
+    char buffer[64 * 1024];
+    bool copied = true;
+    for (;;) {
+        const ssize_t got = ::read(source.descriptor(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            copied = got == 0;
+            break;
+        }
+        if (target.write(buffer, got) != got) {
+            copied = false;
+            break;
+        }
+    }
+    target.close();
+    copied = copied && target.error() == QFileDevice::NoError;
+    if (!copied) {
+        target.remove();
+        return false;
+    }
+    target.setPermissions(QFileInfo(from).permissions());
+    return true;
+}
+
 bool copyFile(const QFileInfo& source, const QFileInfo& destination) {
     const QString target = destination.isDir()
                                ? QDir(destination.filePath()).filePath(source.fileName())
@@ -47,7 +87,7 @@ bool copyFile(const QFileInfo& source, const QFileInfo& destination) {
     // itself without end.
     if (source.isSymLink())
         return QFile::link(source.symLinkTarget(), target);
-    return QFile::copy(source.filePath(), target);
+    return copyRegularFile(source.filePath(), target);
 }
 
 bool isInside(const QString& path, const QString& folder) {
