@@ -1,6 +1,7 @@
 #include "support/widgets/DesktopServices.h"
 
 #include "platform/qt/QtAlerts.h"
+#include "platform/qt/QtDocumentIcons.h"
 #include "platform/qt/QtIconProvider.h"
 #include "platform/qt/QtKeyboard.h"
 
@@ -10,9 +11,11 @@ void install() {
     static QtAlerts alerts;
     static QtKeyboard keyboard;
     static QtIconProvider icons;
+    static QtDocumentIcons documentIcons;
     Alerts::install(&alerts);
     Keyboard::install(&keyboard);
     IconProvider::install(&icons);
+    DocumentIcons::install(&documentIcons);
 }
 
 } // namespace DesktopServices

@@ -1,0 +1,123 @@
+// The imported document icons reach the desktop as entries of the user's
+// own icon theme: one PNG per theme size for each MIME type of the two
+// document kinds, drawn from the .icns files.
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "mock/QtPrinters.h"
+#include "mock/TestEnvironment.h"
+#include "platform/qt/QtDocumentIcons.h"
+
+namespace {
+
+// An .icns of one colour.
+void writeIcns(const QString& path, const QColor& colour) {
+    QImage image(256, 256, QImage::Format_ARGB32);
+    image.fill(colour);
+    QImageWriter writer(path, "icns");
+    ASSERT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+}
+
+// A user whose desktop uses the icon theme "Testtheme", installed in the
+// system's data folder with folders named in two styles.
+class DocumentIconsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dataHome = qgetenv("XDG_DATA_HOME");
+        m_dataDirs = qgetenv("XDG_DATA_DIRS");
+        m_theme = QIcon::themeName();
+        data = TestEnvironment::freshDataHome();
+        const QString theme = system.filePath(QStringLiteral("icons/Testtheme"));
+        QDir().mkpath(theme);
+        QFile index(theme + QStringLiteral("/index.theme"));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Testtheme\nInherits=hicolor\n"
+                    "Directories=32x32/mimetypes,mimetypes/64,64x64/apps,scalable/mimetypes,"
+                    "32x32@2/mimetypes,256x256/mimetypes,\n\n"
+                    "[32x32/mimetypes]\nContext=MimeTypes\nSize=32\nType=Fixed\n\n"
+                    "[mimetypes/64]\nContext=MimeTypes\nSize=64\nType=Threshold\n\n"
+                    "[64x64/apps]\nContext=Applications\nSize=64\nType=Fixed\n\n"
+                    "[scalable/mimetypes]\nContext=MimeTypes\nSize=16\nMaxSize=512\n"
+                    "Type=Scalable\n\n"
+                    "[256x256/mimetypes]\nContext=MimeTypes\nSize=256\nMinSize=64\n"
+                    "MaxSize=256\nType=Scalable\n\n"
+                    "[32x32@2/mimetypes]\nContext=MimeTypes\nSize=32\nScale=2\nType=Fixed\n");
+        index.close();
+        qputenv("XDG_DATA_DIRS", system.path().toUtf8());
+        QIcon::setThemeName(QStringLiteral("Testtheme"));
+    }
+    void TearDown() override {
+        QIcon::setThemeName(m_theme);
+        qputenv("XDG_DATA_HOME", m_dataHome);
+        qputenv("XDG_DATA_DIRS", m_dataDirs);
+    }
+
+    QString entry(const QString& folder, const QString& name) const {
+        return data + QStringLiteral("/icons/") + folder + QLatin1Char('/') + name +
+               QStringLiteral(".png");
+    }
+
+    QByteArray m_dataHome;
+    QByteArray m_dataDirs;
+    QString m_theme;
+    QString data;
+    QTemporaryDir dir;
+    QTemporaryDir system;
+};
+
+TEST_F(DocumentIconsTest, EachTypeGetsItsIconInHicolorAndTheCurrentTheme) {
+    const QColor ai(200, 30, 40);
+    const QColor eps(20, 120, 200);
+    writeIcns(dir.filePath("ai_ai_primary.icns"), ai);
+    writeIcns(dir.filePath("ai_eps.icns"), eps);
+
+    QtDocumentIcons icons;
+    EXPECT_TRUE(icons.show(dir.filePath("ai_ai_primary.icns"), dir.filePath("ai_eps.icns")));
+
+    QList<std::pair<QString, int>> folders;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        folders.append({QStringLiteral("hicolor/%1x%1/mimetypes").arg(size), size});
+    folders.append({QStringLiteral("Testtheme/32x32/mimetypes"), 32});
+    folders.append({QStringLiteral("Testtheme/mimetypes/64"), 64});
+    folders.append({QStringLiteral("Testtheme/256x256/mimetypes"), 256});
+    const struct {
+        QStringList names;
+        QColor colour;
+    } kinds[] = {{{QStringLiteral("application-illustrator")}, ai},
+                 {{QStringLiteral("application-postscript"), QStringLiteral("image-x-eps")}, eps}};
+    for (const auto& kind : kinds) {
+        for (const QString& name : kind.names) {
+            for (const auto& [folder, size] : folders) {
+                const QImage image(entry(folder, name));
+                ASSERT_FALSE(image.isNull()) << folder.toStdString() << " " << name.toStdString();
+                EXPECT_EQ(image.size(), QSize(size, size));
+                EXPECT_EQ(image.pixelColor(size / 2, size / 2).rgb(), kind.colour.rgb())
+                    << folder.toStdString() << " " << name.toStdString();
+            }
+            for (const char* other : {"Testtheme/64x64/apps", "Testtheme/scalable/mimetypes",
+                                      "Testtheme/32x32@2/mimetypes"})
+                EXPECT_FALSE(QFileInfo::exists(entry(QLatin1String(other), name)))
+                    << other << ": no folder for this picture";
+        }
+    }
+    EXPECT_EQ(QtDocumentIcons::illustratorIconNames() + QtDocumentIcons::epsIconNames(),
+              (QStringList{"application-illustrator", "application-postscript", "image-x-eps"}))
+        << "the three MIME types of the two document kinds";
+}
+
+TEST_F(DocumentIconsTest, FilesThatAreNoIconsChangeNothing) {
+    QFile junk(dir.filePath("junk.icns"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("icns\0\0\0\x10 not an image", 24);
+    junk.close();
+    QtDocumentIcons icons;
+    EXPECT_FALSE(icons.show(junk.fileName(), dir.filePath("missing.icns")));
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/icons"))) << "no entry of any theme";
+}
+
+} // namespace
