@@ -70,8 +70,14 @@ QString VersionLabel(const QString& version);
 // non-zero status; result (when given) receives the shell's answer.
 bool OpenWith(const QFileInfo& bundle, const QString& paths, Shell::Result* result = nullptr);
 
-// Document icon import from the newest release version.
+// Document icon import from the newest release version: into the program's
+// own resources, or, where the program may not write there (an installation
+// for all users), into iconFolderForUser(); the desktop then shows the
+// icons for the document types.
 void getIconFile();
+// The user's own resources folder for the imported icons, under the user's
+// data folder; empty when there is none.
+QString iconFolderForUser();
 void ShowAlertWillIconCopy();
 // Runs the fallback copy script with its four shell paths; returns its
 // result text (empty = both files copied).

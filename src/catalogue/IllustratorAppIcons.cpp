@@ -3,10 +3,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
+
+#include <cstdint>
 
 #include "catalogue/ShellPath.h"
+#include "outside/OutsideFile.h"
 #include "platform/Alerts.h"
 #include "platform/AppHost.h"
+#include "platform/DocumentIcons.h"
 #include "platform/Scripts.h"
 #include "settings/Preferences.h"
 #include "support/Globals.h"
@@ -16,18 +21,59 @@ namespace IllustratorApp {
 
 namespace {
 
-// The first of the names that exists in the folder; empty when none does.
-QFileInfo findSource(const QString& folder, const QString& name, const QString& fallbackName) {
-    const QFileInfo first(folder + QLatin1Char('/') + name);
-    if (first.exists())
-        return first;
-    const QFileInfo second(folder + QLatin1Char('/') + fallbackName);
-    if (second.exists())
-        return second;
-    return {};
+// Icon files of a few megabytes are large ones; a "file" beyond this is
+// none, and copying it would only fill the user's disk.
+constexpr std::uint64_t kMaxIconSize = 64 * 1024 * 1024;
+
+bool isInside(const QString& path, const QString& folder) {
+    return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+}
+
+// The file to copy for one of a source's names: a regular file of the
+// bundle, reached through links only where they lead to one inside the
+// bundle, and not too large. Anything else under that name (nothing, a
+// folder, a named pipe or a device, a link leading out of the bundle) is no
+// icon: the caller then tries the next name. Empty when there is none.
+QString usableSource(const QString& bundle, const QString& folder, const QString& name) {
+    const QFileInfo entry(folder + QLatin1Char('/') + name);
+    const QString resolved = entry.canonicalFilePath(); // empty for nothing or a dangling link
+    if (resolved.isEmpty() || !isInside(resolved, bundle))
+        return {};
+    const OutsideFile file(QFile::encodeName(resolved).toStdString());
+    if (!file.isOpen() || file.size() > kMaxIconSize)
+        return {};
+    return resolved;
+}
+
+// The first usable source under the two names; empty when neither is.
+QString findSource(const QString& bundle, const QString& folder, const QString& name,
+                   const QString& fallbackName) {
+    const QString first = usableSource(bundle, folder, name);
+    return first.isEmpty() ? usableSource(bundle, folder, fallbackName) : first;
+}
+
+// Steps 6 to 8 of the import into one folder: the old icons deleted, both
+// copied; the second copy decides.
+bool copyInto(const QString& folder, const QString& source1, const QString& source2) {
+    const QString destination1 = folder + QStringLiteral("/ai_ai_primary.icns");
+    const QString destination2 = folder + QStringLiteral("/ai_eps.icns");
+    for (const QString& old : {destination1, destination2}) {
+        if (QFileInfo(old).exists() || QFileInfo(old).isSymLink())
+            QFile::remove(old);
+    }
+    Globals::CopyFileOrFolder(QFileInfo(source1), QFileInfo(destination1)); // not decisive
+    return Globals::CopyFileOrFolder(QFileInfo(source2), QFileInfo(destination2));
 }
 
 } // namespace
+
+QString iconFolderForUser() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return {};
+    return data + QLatin1Char('/') + AppHost::instance().executableName() +
+           QStringLiteral("/Resources");
+}
 
 void getIconFile() {
     if (AppClassALL.isEmpty())
@@ -35,40 +81,46 @@ void getIconFile() {
     const AppClassPtr newest = getMaximumVerAppClass();
     if (!newest)
         return;
+    const QString bundle = newest->appPackege.canonicalFilePath();
     const QString sourceFolder =
         newest->appPackege.absoluteFilePath() + QStringLiteral("/Contents/Resources");
-    const QFileInfo source1 = findSource(sourceFolder, QStringLiteral("ai_ai_primary.icns"),
-                                         QStringLiteral("AI_File_Icon.icns"));
-    if (source1.filePath().isEmpty())
+    const QString source1 = findSource(bundle, sourceFolder, QStringLiteral("ai_ai_primary.icns"),
+                                       QStringLiteral("AI_File_Icon.icns"));
+    if (source1.isEmpty())
         return;
-    const QFileInfo source2 = findSource(sourceFolder, QStringLiteral("ai_eps.icns"),
-                                         QStringLiteral("AI_EPSFile_Icon.icns"));
-    if (source2.filePath().isEmpty())
+    const QString source2 = findSource(bundle, sourceFolder, QStringLiteral("ai_eps.icns"),
+                                       QStringLiteral("AI_EPSFile_Icon.icns"));
+    if (source2.isEmpty())
         return;
 
     ShowAlertWillIconCopy();
 
-    const QString destinationFolder = AppHost::instance().resourcesFolder();
-    const QFileInfo destination1(destinationFolder + QStringLiteral("/ai_ai_primary.icns"));
-    const QFileInfo destination2(destinationFolder + QStringLiteral("/ai_eps.icns"));
-    if (destination1.exists())
-        QFile::remove(destination1.absoluteFilePath());
-    if (destination2.exists())
-        QFile::remove(destination2.absoluteFilePath());
-
-    // Fresh file items: the ones above may still describe the deleted files.
-    Globals::CopyFileOrFolder(source1, QFileInfo(destination1.absoluteFilePath())); // not decisive
-    bool imported = Globals::CopyFileOrFolder(source2, QFileInfo(destination2.absoluteFilePath()));
+    // Into the program's own resources, with the copy script as the second
+    // try, as on a Mac.
+    QString folder = AppHost::instance().resourcesFolder();
+    bool imported = copyInto(folder, source1, source2);
     if (!imported) {
-        imported = copyFile({ShellPath(source1), ShellPath(destination1), ShellPath(source2),
-                             ShellPath(destination2)})
+        imported = copyFile({ShellPath(QFileInfo(source1)),
+                             ShellPath(QFileInfo(folder + QStringLiteral("/ai_ai_primary.icns"))),
+                             ShellPath(QFileInfo(source2)),
+                             ShellPath(QFileInfo(folder + QStringLiteral("/ai_eps.icns")))})
                        .isEmpty();
     }
-    if (imported)
+    // A program installed for all users may never write its own folder: the
+    // icons then go to the user's copy of it, and the user's desktop shows
+    // them from there.
+    if (!imported) {
+        folder = iconFolderForUser();
+        imported = !folder.isEmpty() && QDir().mkpath(folder) && copyInto(folder, source1, source2);
+    }
+    if (imported) {
         Preferences::pAppIconVersion = newest->version;
-    else
+        DocumentIcons::instance().show(folder + QStringLiteral("/ai_ai_primary.icns"),
+                                       folder + QStringLiteral("/ai_eps.icns"));
+    } else {
         Globals::ShowAlertModalOK(Localized::kMassage_Unable_to_import_ai_icon(),
                                   Localized::kMassage_put_TaviAi());
+    }
 }
 
 void ShowAlertWillIconCopy() {

@@ -6,6 +6,7 @@
 #include "HostileNames.h"
 #include "catalogue/ShellPath.h"
 #include "mock/TestBundles.h"
+#include "mock/TestEnvironment.h"
 #include "platform/Scripts.h"
 #include "texts/Localized.h"
 #include "texts/Texts.h"
@@ -41,12 +42,26 @@ class IconImport : public CatalogueFixture {
 protected:
     void SetUp() override {
         CatalogueFixture::SetUp();
+        m_dataHome = qgetenv("XDG_DATA_HOME");
+        TestEnvironment::freshDataHome();
         host.path = own.path() + "/Tavi Ai.app/Contents/MacOS/Tavi Ai";
         host.resources = own.path() + "/Tavi Ai.app/Contents/Resources";
         QDir().mkpath(host.resources);
         QDir().mkpath(QFileInfo(host.path).absolutePath());
     }
+    void TearDown() override {
+        qputenv("XDG_DATA_HOME", m_dataHome);
+        CatalogueFixture::TearDown();
+    }
     QString destination(const QString& name) const { return host.resources + "/" + name; }
+
+    // The user's own folder cannot be made either: the data folder lies
+    // below a plain file.
+    void blockUserFolder() {
+        QFile plain(own.path() + "/plain");
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        qputenv("XDG_DATA_HOME", (plain.fileName() + "/data").toUtf8());
+    }
 
     void installNewest(const QStringList& resources, const QString& version = "28.0.0") {
         TestBundles::Spec older;
@@ -62,6 +77,7 @@ protected:
         IllustratorApp::getAppALL();
     }
 
+    QByteArray m_dataHome;
     QTemporaryDir own;
     TestBundles bundles;
     FakeAppHost host;
@@ -82,6 +98,7 @@ struct ImportCase {
     QByteArray icon1; // contents expected at the destinations afterwards
     QByteArray icon2;
     bool scriptRuns = false;
+    bool userFolderBlocked = false; // the user's own folder fails as well
 };
 
 void PrintTo(const ImportCase& c, std::ostream* os) {
@@ -125,13 +142,14 @@ const ImportCase kImports[] = {
      "ai_ai_primary.icns",
      "<none>",
      true},
-    {"second copy fails, script fails",
+    {"second copy fails, script fails, no folder of the user's",
      {"ai_ai_primary.icns", "ai_eps.icns"},
      "2",
      "permission denied",
      false,
      "ai_ai_primary.icns",
      "<none>",
+     true,
      true},
 };
 
@@ -147,6 +165,8 @@ TEST_P(IconImportOutcome, CopiesRecordsAndAlertsAsTheOutcomeSays) {
     if (c.blocked == "2")
         block(destination("ai_eps.icns"), "ai_eps.icns");
     scripts.answer = c.scriptAnswer;
+    if (c.userFolderBlocked)
+        blockUserFolder();
     Preferences::pAppIconVersion = "27.0.0";
 
     IllustratorApp::getIconFile();
@@ -220,6 +240,7 @@ TEST_F(IconImport, JapaneseNoticeAndLocalisedFailure) {
     installNewest({"ai_ai_primary.icns", "ai_eps.icns"});
     block(destination("ai_eps.icns"), "ai_eps.icns");
     scripts.answer = "failed";
+    blockUserFolder();
     IllustratorApp::getIconFile();
     const QList<MessageDialogSpec> dialogs = alerts.dialogs;
     const QString failure = Localized::kMassage_Unable_to_import_ai_icon();
