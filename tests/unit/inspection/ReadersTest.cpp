@@ -271,6 +271,50 @@ TEST_F(CreatorToolTest, ToolkitReadsPacketsOfEveryKind) {
     EXPECT_TRUE(alerts.messages.isEmpty());
 }
 
+// Bytes this process has read from files so far, or -1 where the system
+// does not tell.
+qint64 bytesReadSoFar() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// A second reading by packet scanning can only find something where the
+// first one went through a format handler: a file the toolkit has no
+// handler for (PDF among them) is packet-scanned at once and read only once.
+TEST_F(CreatorToolTest, ToolkitReadsAgainOnlyAfterAFormatHandler) {
+    if (bytesReadSoFar() < 0)
+        GTEST_SKIP() << "no read counter";
+    QByteArray stream(8 * 1024 * 1024, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char& c : stream) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>(state >> 24);
+    }
+    const QFileInfo pdf = folder.write(QStringLiteral("big.pdf"), "%PDF-1.7\n" + stream);
+    const qint64 before = bytesReadSoFar();
+    EXPECT_EQ(FileInfo::CreatorTool_mbs(pdf), QString());
+    EXPECT_LT(bytesReadSoFar() - before, pdf.size() * 3 / 2);
+
+    // The JPEG handler reads only the JPEG's own XMP segment; a packet in a
+    // comment segment is found by the second reading.
+    const QByteArray xmp = packet("Comment Tool");
+    const auto length = static_cast<quint16>(xmp.size() + 2);
+    QByteArray jpeg("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xfe",
+                    22);
+    jpeg += static_cast<char>(length >> 8);
+    jpeg += static_cast<char>(length & 0xff);
+    jpeg += xmp + "\xff\xd9";
+    EXPECT_EQ(FileInfo::CreatorTool_mbs(folder.write(QStringLiteral("comment.jpg"), jpeg)),
+              QStringLiteral("Comment Tool"));
+    EXPECT_TRUE(alerts.messages.isEmpty());
+}
+
 TEST_F(CreatorToolTest, ToolkitFailureIsReportedAndGivesEmpty) {
     EXPECT_EQ(FileInfo::CreatorTool_mbs(QFileInfo(folder.path("vanished.pdf"))), QString());
     EXPECT_EQ(alerts.messages, QStringList{QStringLiteral("error: CreatorTool_mbs")});
