@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 
 #include <optional>
@@ -13,6 +14,9 @@ class QWidget;
 // in global screen coordinates.
 namespace WindowEx {
 
+// A window that has no frame yet (not yet on screen) is placed with the
+// frame the window manager drew around the last window, and placed again
+// once its own frame is known.
 void AdjustWindow(QWidget* window);
 
 // The screen the window is on, else the first screen; null without screens.
@@ -31,6 +35,19 @@ public:
 
 private:
     std::optional<QRect> m_previous;
+};
+
+// For tests: while it lives, a window without a frame of its own is placed
+// as if the window manager drew this one around it.
+class ScopedLastFrame {
+public:
+    explicit ScopedLastFrame(const QMargins& frame);
+    ~ScopedLastFrame();
+    ScopedLastFrame(const ScopedLastFrame&) = delete;
+    ScopedLastFrame& operator=(const ScopedLastFrame&) = delete;
+
+private:
+    std::optional<QMargins> m_previous;
 };
 
 } // namespace WindowEx

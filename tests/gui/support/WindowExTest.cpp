@@ -1,5 +1,6 @@
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -46,8 +47,19 @@ TEST(AdjustWindow, KeepsTheWindowInsideTheAvailableArea) {
         {"below the bottom: moved up", {100, 500, 400, 300}, {}, false, {100, 425, 400, 300}},
         {"taller than the area", {100, 100, 400, 800}, {}, false, {100, 25, 400, 700}},
         {"fixed size is moved, not resized", {800, 600, 300, 200}, {}, true, {700, 525, 300, 200}},
+        {"taller than the area despite its minimum: cut to it",
+         {100, 100, 400, 800},
+         {400, 800},
+         false,
+         {100, 25, 400, 700}},
+        {"wider than the area despite its minimum: cut to it",
+         {100, 100, 1200, 300},
+         {1200, 300},
+         false,
+         {0, 100, 1000, 300}},
     };
     WindowEx::ScopedScreenArea area(kArea);
+    WindowEx::ScopedLastFrame noFrameYet{QMargins()};
     for (const Placement& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget window;
@@ -63,6 +75,7 @@ TEST(AdjustWindow, KeepsTheWindowInsideTheAvailableArea) {
 
 TEST(AdjustWindow, PlacesAShownWindowByItsFrame) {
     WindowEx::ScopedScreenArea area(kArea);
+    WindowEx::ScopedLastFrame noFrameYet{QMargins()};
     QWidget window;
     window.setGeometry(700, 600, 400, 300);
     window.show();
@@ -71,6 +84,38 @@ TEST(AdjustWindow, PlacesAShownWindowByItsFrame) {
     EXPECT_EQ(frame.right() + 1, 1000);
     EXPECT_EQ(frame.bottom() + 1, 725);
     EXPECT_EQ(window.size(), QSize(400, 300)) << "moving keeps the size";
+}
+
+// A window placed before it is shown gets its frame from the window manager
+// only when it appears; it is placed again then, so that the frame fits.
+TEST(AdjustWindow, PlacesAgainOnceTheFrameIsKnown) {
+    WindowEx::ScopedScreenArea area(kArea);
+    WindowEx::ScopedLastFrame noFrameYet{QMargins()};
+    QWidget window;
+    window.setGeometry(100, 0, 400, 800);
+    window.setMinimumSize(400, 800);
+    WindowEx::AdjustWindow(&window);
+    ASSERT_EQ(window.frameGeometry(), QRect(100, 25, 400, 700)); // no frame yet
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                         window.geometry().top() - window.frameGeometry().top(),
+                         window.frameGeometry().right() - window.geometry().right(),
+                         window.frameGeometry().bottom() - window.geometry().bottom());
+    ASSERT_FALSE(frame.isNull()) << "the platform draws no frame";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kArea.contains(window.frameGeometry()); }))
+        << "frame sticks out of the area";
+    EXPECT_EQ(window.frameGeometry().top(), 25);
+    EXPECT_EQ(window.frameGeometry().height(), 700);
+
+    // The next window is placed with that frame from the start.
+    QWidget next;
+    next.setGeometry(100, 0, 400, 800);
+    next.setMinimumSize(400, 800);
+    WindowEx::AdjustWindow(&next);
+    EXPECT_EQ(next.geometry().height(), 700 - frame.top() - frame.bottom());
+    EXPECT_EQ(next.frameGeometry().top(), 25);
 }
 
 TEST(AdjustWindow, UsesTheScreensAvailableAreaWithoutAFake) {
