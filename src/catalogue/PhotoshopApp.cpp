@@ -24,11 +24,10 @@ bool isPhotoshopBundleName(const QString& name) {
 }
 
 // Build suffixes such as "25.0.0x123": everything from the first "x" that
-// has something after it is dropped.
+// has something after it is dropped (case-sensitive, greedy).
 QString stripBuildSuffix(const QString& version) {
-    static const QRegularExpression suffix(QStringLiteral("x.+"));
-    QString result = version;
-    return result.replace(suffix, QString());
+    return forRegExMBSGeneral::RegExMBS_ReplaceAll(version, QStringLiteral("x.+"), QString(),
+                                                   false);
 }
 
 } // namespace
