@@ -253,6 +253,13 @@ SingleInstance::Outcome SingleInstance::start(const QList<QByteArray>& absoluteP
             runHere(absolutePaths.mid(pathsSent));
             return Outcome::Primary;
         }
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            // The folder does not let us lock at all: nobody can serve there.
+            m_error = QStringLiteral("the instance lock cannot be taken");
+            m_lock.reset();
+            runHere(absolutePaths.mid(pathsSent));
+            return Outcome::Alone;
+        }
         switch (send(messages.at(sent), kAnswerTimeoutMs)) {
         case Answer::Accepted:
             pathsSent += messages.at(sent).size();
