@@ -1,10 +1,12 @@
 // Cost of the opening decision with many installed versions and a long
 // process list, and of the pieces it is made of.
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include "catalogue/IllustratorApp.h"
+#include "catalogue/PropertyList.h"
 #include "catalogue/RunningBundles.h"
 #include "catalogue/ShellPath.h"
 #include "catalogue/VersionText.h"
@@ -16,7 +18,15 @@ namespace {
 class ListedProcesses final : public ProcessList {
 public:
     QList<RunningProcess> processes() override { return running; }
-    bool requestQuit(qint64) override { return false; }
+    bool runsFile(qint64 pid, const QString& file) override {
+        for (const RunningProcess& process : running) {
+            if (process.pid == pid)
+                return QFileInfo(process.executable).canonicalFilePath() ==
+                       QFileInfo(file).canonicalFilePath();
+        }
+        return false;
+    }
+    bool requestQuit(qint64, const QString&) override { return false; }
     QList<RunningProcess> running;
 };
 
@@ -32,6 +42,12 @@ struct Setup {
                 dir.path() +
                 QStringLiteral("/Adobe Illustrator %1/Adobe Illustrator.app").arg(major);
             QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
+            QFile plist(bundle + QStringLiteral("/Contents/Info.plist"));
+            plist.open(QIODevice::WriteOnly);
+            plist.write(PropertyList::toXml(QVariantMap{
+                {QStringLiteral("CFBundleExecutable"), QStringLiteral("Adobe Illustrator")}}));
+            QFile exe(bundle + QStringLiteral("/Contents/MacOS/Adobe Illustrator"));
+            exe.open(QIODevice::WriteOnly);
             auto app = std::make_shared<IllustratorApp::AppClass>();
             app->appPackege = QFileInfo(bundle);
             app->version = QStringLiteral("%1.0.0").arg(major);
@@ -74,7 +90,9 @@ BENCHMARK(BM_DecisionCandidateRunning)->Unit(benchmark::kMicrosecond);
 
 // One walk of this machine's real process list (/proc).
 void BM_RunningTestRealProcessList(benchmark::State& state) {
-    const QFileInfo bundle(QStringLiteral("/"));
+    Setup setup(false);
+    ProcessList::ScopedOverride real(nullptr);
+    const QFileInfo bundle = IllustratorApp::AppClassALL.last()->appPackege;
     for (auto _ : state)
         benchmark::DoNotOptimize(RunningBundles::isRunning(bundle));
 }

@@ -1,52 +1,40 @@
 #include "catalogue/RunningBundles.h"
 
-#include <QDir>
-#include <QHash>
-#include <QStringList>
+#include <optional>
 
+#include "catalogue/BundleExecutable.h"
 #include "platform/ProcessList.h"
 
 namespace {
-
-// The parent folder of a path, as a view into it; empty above the root.
-QStringView parentOf(QStringView path) {
-    if (path.isEmpty() || path == QLatin1String("/"))
-        return {};
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return {};
-    return slash == 0 ? path.left(1) : path.left(slash);
-}
-
-// Walking the process list is the hot path: no allocation per process.
-QStringView bundleView(QStringView executable) {
-    return parentOf(parentOf(parentOf(executable)));
-}
 
 bool usable(const QFileInfo& bundle) {
     return !bundle.filePath().isEmpty() && bundle.exists();
 }
 
-// The spellings under which the bundle may appear in the process list: as
-// given, and with links resolved (the system reports resolved paths).
-QStringList keysOf(const QFileInfo& bundle) {
-    QStringList keys{QDir::cleanPath(bundle.absoluteFilePath())};
-    const QString canonical = bundle.canonicalFilePath();
-    if (!canonical.isEmpty() && canonical.compare(keys.first(), Qt::CaseInsensitive) != 0)
-        keys.append(canonical);
-    return keys;
+// The system names each process's executable by its resolved path, which
+// ends in the file's own name (a hard link under another name is not looked
+// for). Only processes with that name are asked whether they run the very
+// file; the others cost a string comparison and no system call.
+bool hasFileName(QStringView path, QStringView name) {
+    return path.size() > name.size() && path.endsWith(name) &&
+           path.at(path.size() - name.size() - 1) == QLatin1Char('/');
 }
 
-struct Key {
-    QString path;
-    qsizetype index; // of the bundle it stands for
-};
+QStringView fileNameOf(const QString& path) {
+    return QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool runsExecutable(const QList<RunningProcess>& processes, const QString& executable) {
+    const QStringView name = fileNameOf(executable);
+    ProcessList& list = ProcessList::instance();
+    for (const RunningProcess& process : processes) {
+        if (hasFileName(process.executable, name) && list.runsFile(process.pid, executable))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
-
-QString RunningBundles::bundleOf(const QString& executable) {
-    return bundleView(executable).toString();
-}
 
 bool RunningBundles::isRunning(const QFileInfo& bundle) {
     return areRunning({bundle}).first();
@@ -54,35 +42,33 @@ bool RunningBundles::isRunning(const QFileInfo& bundle) {
 
 QList<bool> RunningBundles::areRunning(const QList<QFileInfo>& bundles) {
     QList<bool> running(bundles.size(), false);
-    // Keys by length: a process whose bundle path has no key's length (most
-    // of them) costs one hash look-up.
-    QHash<qsizetype, QList<Key>> keys;
-    qsizetype wanted = 0;
+    std::optional<QList<RunningProcess>> walked; // one walk for all
     for (qsizetype i = 0; i < bundles.size(); ++i) {
-        if (!usable(bundles.at(i)))
+        const QFileInfo& bundle = bundles.at(i);
+        const QString executable =
+            usable(bundle) ? BundleExecutable::resolvedPath(bundle) : QString();
+        if (executable.isEmpty())
             continue;
-        ++wanted;
-        for (const QString& path : keysOf(bundles.at(i)))
-            keys[path.size()].append({path, i});
-    }
-    if (wanted == 0)
-        return running;
-
-    const QList<RunningProcess> processes = ProcessList::instance().processes();
-    for (const RunningProcess& process : processes) {
-        const QStringView candidate = bundleView(process.executable);
-        const auto sameLength = keys.constFind(candidate.size());
-        if (candidate.isEmpty() || sameLength == keys.constEnd())
-            continue;
-        for (const Key& key : *sameLength) {
-            if (running.at(key.index) || candidate.compare(key.path, Qt::CaseInsensitive) != 0)
-                continue;
-            if (QFileInfo::exists(candidate.toString())) {
-                running[key.index] = true;
-                if (--wanted == 0)
-                    return running;
-            }
-        }
+        if (!walked)
+            walked = ProcessList::instance().processes();
+        running[i] = runsExecutable(*walked, executable);
     }
     return running;
+}
+
+RunningBundles::QuitRequests RunningBundles::requestQuit(const QFileInfo& bundle) {
+    QuitRequests sent;
+    const QString executable = usable(bundle) ? BundleExecutable::resolvedPath(bundle) : QString();
+    if (!executable.isEmpty()) {
+        const QStringView name = fileNameOf(executable);
+        ProcessList& list = ProcessList::instance();
+        for (const RunningProcess& process : list.processes()) {
+            if (!hasFileName(process.executable, name) || !list.runsFile(process.pid, executable))
+                continue;
+            ++sent.asked;
+            if (!list.requestQuit(process.pid, executable))
+                ++sent.refused;
+        }
+    }
+    return sent;
 }

@@ -6,6 +6,7 @@
 //     Alerts::ScopedOverride useAlerts(&alerts);
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -84,15 +85,29 @@ public:
     int optionReads = 0;
 };
 
-// A process list made up by the test; counts its walks.
+// A process list made up by the test; counts its walks. A listed process
+// runs a file when its executable and the file resolve to the same path, so
+// the files must exist. Every quit request is recorded, also one that does
+// not reach its process.
 class FakeProcessList : public ProcessList {
 public:
     QList<RunningProcess> processes() override {
         ++walks;
         return running;
     }
-    bool requestQuit(qint64 pid) override {
+    bool runsFile(qint64 pid, const QString& file) override {
+        const QString wanted = QFileInfo(file).canonicalFilePath();
+        for (const RunningProcess& process : running) {
+            if (process.pid == pid)
+                return !wanted.isEmpty() &&
+                       QFileInfo(process.executable).canonicalFilePath() == wanted;
+        }
+        return false;
+    }
+    bool requestQuit(qint64 pid, const QString& file) override {
         quitRequests.append(pid);
+        if (!runsFile(pid, file))
+            return false;
         if (onQuit)
             return onQuit(pid);
         return true;

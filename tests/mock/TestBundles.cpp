@@ -204,6 +204,17 @@ bool TestBundles::waitForLaunches(const QFileInfo& bundle, int count, int timeou
     return true;
 }
 
+bool TestBundles::alive(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (name) state ...": the name may hold anything, so the state
+    // follows the last parenthesis.
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.size() > close + 2 && line.at(close + 2) != 'Z';
+}
+
 void TestBundles::killAll() {
     const QList<qint64> pids = pidsUnder(m_dir.path());
     for (const qint64 pid : pids)

@@ -77,6 +77,9 @@ public:
     // Waits until the bundle has recorded at least count starts.
     bool waitForLaunches(const QFileInfo& bundle, int count, int timeoutMs = 5000) const;
 
+    // True while the process exists and has not ended (a zombie has).
+    static bool alive(qint64 pid);
+
     // Kills (SIGKILL) every process whose executable lies in the folder.
     void killAll();
 

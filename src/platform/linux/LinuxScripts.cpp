@@ -1,8 +1,7 @@
 #include "platform/Scripts.h"
 
-#include "platform/ProcessList.h"
+#include "catalogue/RunningBundles.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -43,18 +42,10 @@ bool parseQuitApplication(const QString& source, QString& path) {
     return true;
 }
 
-bool liesInside(const QString& executable, const QString& folder) {
-    if (folder.isEmpty())
-        return false;
-    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    return QDir::cleanPath(executable).startsWith(prefix);
-}
-
 // Our stand-in for AppleScript. Source scripts: only quitting an application
-// by its bundle path, which sends the standard quit request to every process
-// whose executable lies inside that bundle. Compiled scripts are POSIX shell
-// scripts on Linux, run with their parameters; their standard output is the
-// result text.
+// by its bundle path, which sends the standard quit request to the processes
+// that run that bundle's own executable, as the running test picks them. Compiled scripts are POSIX
+// shell scripts on Linux, run with their parameters; their standard output is the result text.
 class PosixScripts final : public Scripts {
 public:
     Result runSource(const QString& source) override {
@@ -64,19 +55,8 @@ public:
         const QFileInfo bundle(path);
         if (!bundle.isAbsolute() || !bundle.exists())
             return {false, QStringLiteral("no application at ") + path};
-        const QString plain = QDir::cleanPath(bundle.absoluteFilePath());
-        const QString resolved = bundle.canonicalFilePath();
-
-        int asked = 0;
-        int failed = 0;
-        for (const RunningProcess& process : ProcessList::instance().processes()) {
-            if (!liesInside(process.executable, plain) && !liesInside(process.executable, resolved))
-                continue;
-            ++asked;
-            if (!ProcessList::instance().requestQuit(process.pid))
-                ++failed;
-        }
-        if (asked > 0 && failed == asked)
+        const RunningBundles::QuitRequests sent = RunningBundles::requestQuit(bundle);
+        if (sent.asked > 0 && sent.refused == sent.asked)
             return {false, QStringLiteral("the application refused the quit request")};
         return {true, QString()};
     }

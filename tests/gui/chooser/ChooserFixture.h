@@ -18,6 +18,7 @@
 
 #include "catalogue/IllustratorApp.h"
 #include "catalogue/PhotoshopApp.h"
+#include "catalogue/PropertyList.h"
 #include "mock/Fakes.h"
 #include "mock/QtPrinters.h"
 #include "settings/Preferences.h"
@@ -64,13 +65,17 @@ protected:
         return w.minimumHeight() - MainMenuBar::barHeight(&w);
     }
 
-    // A bundle folder with its executable, as an installed version has.
+    // A bundle folder with its executable, named by its Info.plist, as an
+    // installed version has.
     QFileInfo makeBundle(const QString& folder, const QString& bundleName, const QString& exe) {
         const QString bundle =
             root() + QStringLiteral("/Applications/") + folder + QLatin1Char('/') + bundleName;
         EXPECT_TRUE(QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS")));
         QFile file(bundle + QStringLiteral("/Contents/MacOS/") + exe);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        QFile plist(bundle + QStringLiteral("/Contents/Info.plist"));
+        EXPECT_TRUE(plist.open(QIODevice::WriteOnly));
+        plist.write(PropertyList::toXml(QVariantMap{{QStringLiteral("CFBundleExecutable"), exe}}));
         return QFileInfo(bundle);
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // A made-up Illustrator catalogue for the decision and queue tests: bundle
-// folders on disk (the running test needs them to exist), records in the
+// folders on disk with the Info.plist and executable the running test reads, records in the
 // catalogue lists, and a fake process list that runs whichever versions the
 // test says.
 
@@ -13,6 +13,7 @@
 
 #include "catalogue/IllustratorApp.h"
 #include "catalogue/PhotoshopApp.h"
+#include "catalogue/PropertyList.h"
 #include "catalogue/VersionText.h"
 #include "mock/Fakes.h"
 #include "settings/Preferences.h"
@@ -38,7 +39,7 @@ protected:
             m_dir.path() + QStringLiteral("/Adobe Illustrator %1%2/Adobe Illustrator.app")
                                .arg(++m_count)
                                .arg(beta ? QStringLiteral(" (Beta)") : QString());
-        QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
+        writeBundle(bundle);
         auto app = std::make_shared<IllustratorApp::AppClass>();
         app->appPackege = QFileInfo(bundle);
         app->version = version;
@@ -50,6 +51,18 @@ protected:
                                                           VersionText::minorPart(version));
         }
         return app;
+    }
+
+    // The folders, the Info.plist that names the executable, and an empty
+    // executable file: what the running test reads.
+    static void writeBundle(const QString& bundle) {
+        QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
+        QFile plist(bundle + QStringLiteral("/Contents/Info.plist"));
+        if (plist.open(QIODevice::WriteOnly))
+            plist.write(PropertyList::toXml(QVariantMap{
+                {QStringLiteral("CFBundleExecutable"), QStringLiteral("Adobe Illustrator")}}));
+        QFile exe(bundle + QStringLiteral("/Contents/MacOS/Adobe Illustrator"));
+        exe.open(QIODevice::WriteOnly);
     }
 
     void run(const IllustratorApp::AppClassPtr& app) {

@@ -181,18 +181,24 @@ TEST_F(CatalogueScan, RunningStateAtScanAndRefresh) {
     EXPECT_EQ(processes.walks, 0);
 }
 
-TEST_F(CatalogueScan, RunningTestUsesTheThirdFolderAboveTheExecutable) {
+TEST_F(CatalogueScan, RunningTestMatchesOnlyTheBundlesOwnExecutable) {
     const QFileInfo bundle = bundles.addIllustrator("Adobe Illustrator 2024", "28.0.0");
     const QString b = bundle.absoluteFilePath();
+    const QString other =
+        bundles.addIllustrator("Adobe Illustrator 2023", "27.0.0").absoluteFilePath();
+    QFile::copy(b + "/Contents/MacOS/Adobe Illustrator", b + "/Contents/MacOS/Helper");
     struct Row {
         QString executable;
         bool running;
     };
     const Row rows[] = {
         {b + "/Contents/MacOS/Adobe Illustrator", true},
-        {b.toUpper() + "/Contents/MacOS/x", false}, // the upper-case folder does not exist
+        {b + "/Contents/MacOS/../MacOS/Adobe Illustrator", true},
+        {b.toUpper() + "/Contents/MacOS/Adobe Illustrator", false}, // no such folder
+        {b + "/Contents/MacOS/Helper", false}, // in the bundle, but not its executable
         {b + "/Contents/Frameworks/Helper.app/Contents/MacOS/Helper", false},
         {b + "/Contents/MacOS", false},
+        {other + "/Contents/MacOS/Adobe Illustrator", false}, // same name, another file
         {"/bin/ls", false},
         {"/ls", false},
         {"", false},
