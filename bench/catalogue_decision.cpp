@@ -88,6 +88,15 @@ void BM_DecisionCandidateRunning(benchmark::State& state) {
 }
 BENCHMARK(BM_DecisionCandidateRunning)->Unit(benchmark::kMicrosecond);
 
+// Inside one pass of a batch: the snapshot answers, no walk.
+void BM_DecisionInAPass(benchmark::State& state) {
+    Setup setup(false);
+    const RunningBundles::Pass pass;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IllustratorApp::openWithSameApp(setup.fc, true));
+}
+BENCHMARK(BM_DecisionInAPass)->Unit(benchmark::kMicrosecond);
+
 // One walk of this machine's real process list (/proc).
 void BM_RunningTestRealProcessList(benchmark::State& state) {
     Setup setup(false);

@@ -133,6 +133,7 @@ bool OpenWith(const QFileInfo& bundle, const QString& paths, Shell::Result* resu
     const Shell::Result ran =
         Shell::instance().run(QStringLiteral("open -a ") + app + QLatin1Char(' ') + paths +
                               QStringLiteral(" && open ") + app);
+    RunningBundles::mayHaveChanged();
     if (result)
         *result = ran;
     return ran.exitCode == 0;

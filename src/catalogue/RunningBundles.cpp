@@ -1,11 +1,34 @@
 #include "catalogue/RunningBundles.h"
 
+#include <QAbstractEventDispatcher>
+#include <QHash>
+
 #include <optional>
 
 #include "catalogue/BundleExecutable.h"
 #include "platform/ProcessList.h"
 
 namespace {
+
+struct Snapshot {
+    QList<RunningProcess> processes;
+    QHash<QString, bool> answers; // by the bundle's path as given
+};
+
+int g_passes = 0;
+int g_interruptions = 0;
+std::optional<Snapshot> g_snapshot;
+QMetaObject::Connection g_eventLoopWaits;
+
+bool snapshotsAllowed() {
+    return g_passes > 0 && g_interruptions == 0;
+}
+
+Snapshot& snapshot() {
+    if (!g_snapshot)
+        g_snapshot = Snapshot{ProcessList::instance().processes(), {}};
+    return *g_snapshot;
+}
 
 bool usable(const QFileInfo& bundle) {
     return !bundle.filePath().isEmpty() && bundle.exists();
@@ -42,16 +65,33 @@ bool RunningBundles::isRunning(const QFileInfo& bundle) {
 
 QList<bool> RunningBundles::areRunning(const QList<QFileInfo>& bundles) {
     QList<bool> running(bundles.size(), false);
-    std::optional<QList<RunningProcess>> walked; // one walk for all
+    const bool shared = snapshotsAllowed();
+    std::optional<QList<RunningProcess>> walked; // this call's own walk
     for (qsizetype i = 0; i < bundles.size(); ++i) {
         const QFileInfo& bundle = bundles.at(i);
-        const QString executable =
-            usable(bundle) ? BundleExecutable::resolvedPath(bundle) : QString();
-        if (executable.isEmpty())
+        if (bundle.filePath().isEmpty())
             continue;
-        if (!walked)
-            walked = ProcessList::instance().processes();
-        running[i] = runsExecutable(*walked, executable);
+        const QString key = bundle.absoluteFilePath();
+        if (shared && g_snapshot) {
+            const auto known = g_snapshot->answers.constFind(key);
+            if (known != g_snapshot->answers.constEnd()) {
+                running[i] = *known;
+                continue;
+            }
+        }
+        const QString executable =
+            bundle.exists() ? BundleExecutable::resolvedPath(bundle) : QString();
+        if (!executable.isEmpty()) {
+            if (shared) {
+                running[i] = runsExecutable(snapshot().processes, executable);
+            } else {
+                if (!walked)
+                    walked = ProcessList::instance().processes();
+                running[i] = runsExecutable(*walked, executable);
+            }
+        }
+        if (shared && g_snapshot)
+            g_snapshot->answers.insert(key, running.at(i));
     }
     return running;
 }
@@ -70,5 +110,36 @@ RunningBundles::QuitRequests RunningBundles::requestQuit(const QFileInfo& bundle
                 ++sent.refused;
         }
     }
+    mayHaveChanged();
     return sent;
+}
+
+void RunningBundles::mayHaveChanged() {
+    g_snapshot.reset();
+}
+
+RunningBundles::Pass::Pass() {
+    if (g_passes++ > 0)
+        return;
+    g_snapshot.reset();
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        g_eventLoopWaits = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                            [] { mayHaveChanged(); });
+}
+
+RunningBundles::Pass::~Pass() {
+    if (--g_passes > 0)
+        return;
+    QObject::disconnect(g_eventLoopWaits);
+    g_snapshot.reset();
+}
+
+RunningBundles::Interruption::Interruption() {
+    ++g_interruptions;
+    g_snapshot.reset();
+}
+
+RunningBundles::Interruption::~Interruption() {
+    --g_interruptions;
+    g_snapshot.reset();
 }

@@ -12,6 +12,7 @@
 
 #include "catalogue/IllustratorApp.h"
 #include "catalogue/PhotoshopApp.h"
+#include "catalogue/RunningBundles.h"
 #include "inspection/FileInfo.h"
 #include "inspection/ProblemVersions.h"
 #include "platform/Alerts.h"
@@ -282,6 +283,7 @@ void App::pickUpOpenRequests() {
 }
 
 void App::RunStart() {
+    const RunningBundles::Pass pass; // running tests share snapshots
     qsizetype index = 0;
     for (;;) {
         // Between two documents: a termination signal ends the program

@@ -17,6 +17,7 @@
 
 #include "catalogue/IllustratorApp.h"
 #include "catalogue/PhotoshopApp.h"
+#include "catalogue/RunningBundles.h"
 #include "catalogue/ShellPath.h"
 #include "catalogue/VersionText.h"
 #include "inspection/FileInfo.h"
@@ -431,6 +432,8 @@ void InfoWindow::hideEvent(QHideEvent* event) {
 }
 
 int InfoWindow::ShowModal() {
+    // While the window is open the user may start or quit any version.
+    const RunningBundles::Interruption interruption;
     setWindowModality(Qt::ApplicationModal);
     return exec();
 }

@@ -1,5 +1,6 @@
 #include "CatalogueFixture.h"
 
+#include "catalogue/RunningBundles.h"
 #include "catalogue/ShellPath.h"
 
 using IllustratorApp::AppClassPtr;
@@ -329,39 +330,60 @@ const DecisionCase kCases[] = {
 };
 
 class OpeningDecision : public CatalogueFixture,
-                        public ::testing::WithParamInterface<DecisionCase> {};
+                        public ::testing::WithParamInterface<DecisionCase> {
+protected:
+    // Decides the case's document and checks the outcome; returns the
+    // document.
+    FileClassPtr decideAndCheck(int walksAllowed) {
+        const DecisionCase& c = GetParam();
+        QHash<QString, AppClassPtr> byVersion;
+        for (const QString& v : c.installed)
+            byVersion.insert(v, install(v));
+        for (const QString& v : c.betas)
+            byVersion.insert(v, install(v, true));
+        addNoise(20);
+        for (const QString& v : c.running)
+            run(byVersion.value(v));
+        Preferences::pConditionsForOpeningAiFile = c.setting;
+        keyboard.command = c.command;
+
+        auto fc = std::make_shared<FileClass>();
+        fc->File = QFileInfo(QStringLiteral("/docs/My Poster (1).ai"));
+        fc->Determine_Created = c.created;
+        fc->IsSavedLowerVersion = c.downgrade;
+        fc->InfoWindowMode = 99;
+
+        EXPECT_EQ(IllustratorApp::openWithSameApp(fc, c.checkOnly), c.result);
+        EXPECT_EQ(fc->InfoWindowMode, c.mode);
+        EXPECT_LE(processes.walks, walksAllowed)
+            << "one decision may walk the process list at most " << walksAllowed << " times";
+        for (const AppClassPtr& app : IllustratorApp::AppClassALLIncludeBeta) {
+            const QStringList expected =
+                app->version == c.queuedIn
+                    ? QStringList{QStringLiteral("/docs/My\\ Poster\\ \\(1\\).ai")}
+                    : QStringList{};
+            EXPECT_EQ(app->OpenFilePaths, expected) << qPrintable(app->version);
+        }
+        EXPECT_EQ(IllustratorApp::LogText.isEmpty(), c.queuedIn.isEmpty());
+        EXPECT_TRUE(shell.commands.isEmpty()) << "the decision never launches";
+        return fc;
+    }
+};
 
 TEST_P(OpeningDecision, LeavesModeResultAndQueueOfTheOutcomeTable) {
-    const DecisionCase& c = GetParam();
-    QHash<QString, AppClassPtr> byVersion;
-    for (const QString& v : c.installed)
-        byVersion.insert(v, install(v));
-    for (const QString& v : c.betas)
-        byVersion.insert(v, install(v, true));
-    addNoise(20);
-    for (const QString& v : c.running)
-        run(byVersion.value(v));
-    Preferences::pConditionsForOpeningAiFile = c.setting;
-    keyboard.command = c.command;
+    decideAndCheck(2);
+}
 
-    auto fc = std::make_shared<FileClass>();
-    fc->File = QFileInfo(QStringLiteral("/docs/My Poster (1).ai"));
-    fc->Determine_Created = c.created;
-    fc->IsSavedLowerVersion = c.downgrade;
+// Within one pass of a batch a snapshot answers: the same outcome from one
+// walk at most, and the next decision walks no more.
+TEST_P(OpeningDecision, InOnePassGivesTheSameOutcomeFromOneWalk) {
+    const RunningBundles::Pass pass;
+    const FileClassPtr fc = decideAndCheck(1);
+    const int walks = processes.walks;
     fc->InfoWindowMode = 99;
-
-    EXPECT_EQ(IllustratorApp::openWithSameApp(fc, c.checkOnly), c.result);
-    EXPECT_EQ(fc->InfoWindowMode, c.mode);
-    EXPECT_LE(processes.walks, 2) << "one decision may walk the process list at most twice";
-    for (const AppClassPtr& app : IllustratorApp::AppClassALLIncludeBeta) {
-        const QStringList expected =
-            app->version == c.queuedIn
-                ? QStringList{QStringLiteral("/docs/My\\ Poster\\ \\(1\\).ai")}
-                : QStringList{};
-        EXPECT_EQ(app->OpenFilePaths, expected) << qPrintable(app->version);
-    }
-    EXPECT_EQ(IllustratorApp::LogText.isEmpty(), c.queuedIn.isEmpty());
-    EXPECT_TRUE(shell.commands.isEmpty()) << "the decision never launches";
+    EXPECT_EQ(IllustratorApp::openWithSameApp(fc, true), GetParam().result);
+    EXPECT_EQ(fc->InfoWindowMode, GetParam().mode);
+    EXPECT_EQ(processes.walks, walks);
 }
 
 INSTANTIATE_TEST_SUITE_P(OutcomeTable, OpeningDecision, ::testing::ValuesIn(kCases));

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# End to end: a batch of documents that all open directly, while many other
+# processes run. The built program runs against a temporary applications
+# folder of three Illustrator versions (test bundles whose executable is the
+# test program fake_app) with documents made to match them, alternately
+# without and with extra sleeping processes, so that each pair shares the
+# machine's state. Prints each pair's times and their ratio, then the median
+# ratio. Every run must launch each version once with its documents.
+#
+#   bench/batch_with_many_processes.sh BUILD_DIR [DOCUMENTS] [EXTRA] [PAIRS]
+#
+# BUILD_DIR is a build with the tests (it holds tests/tools/fake_app).
+# Defaults: 1000 documents, 2000 extra processes, 5 pairs.
+set -euo pipefail
+
+usage="usage: $0 BUILD_DIR [DOCUMENTS] [EXTRA] [PAIRS]"
+build="$(cd "${1:?$usage}" && pwd)"
+documents="${2:-1000}"
+extra="${3:-2000}"
+pairs="${4:-5}"
+program="$build/Tavi Ai.app/Contents/MacOS/Tavi Ai"
+fake_app="$build/tests/tools/fake_app"
+[[ -x $program && -x $fake_app ]] || { echo "$usage (no program or fake_app in it)" >&2; exit 2; }
+
+work="$(mktemp -d)"
+sleepers=()
+
+stop_sleepers() {
+    ((${#sleepers[@]})) || return 0
+    kill "${sleepers[@]}" 2>/dev/null || true
+    wait "${sleepers[@]}" 2>/dev/null || true
+    sleepers=()
+}
+
+# The versions started by a run: their process ids are in the launch log.
+stop_apps() {
+    [[ -f $work/launches.log ]] || return 0
+    local pids
+    pids=$(grep -o '"pid":[0-9]*' "$work/launches.log" | cut -d: -f2 || true)
+    [[ -n $pids ]] || return 0
+    # shellcheck disable=SC2086
+    kill $pids 2>/dev/null || true
+    for pid in $pids; do
+        while kill -0 "$pid" 2>/dev/null; do sleep 0.01; done
+    done
+}
+
+cleanup() {
+    stop_sleepers
+    stop_apps
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+versions=(24.0.0 25.0.0 26.0.0)
+years=(2020 2021 2022)
+for i in 0 1 2; do
+    bundle="$work/Applications/Adobe Illustrator ${years[i]}/Adobe Illustrator.app"
+    mkdir -p "$bundle/Contents/MacOS" "$bundle/Contents/Resources"
+    cp "$fake_app" "$bundle/Contents/MacOS/Adobe Illustrator"
+    cat >"$bundle/Contents/Info.plist" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>CFBundleExecutable</key>
+	<string>Adobe Illustrator</string>
+	<key>CFBundleVersion</key>
+	<string>${versions[i]}</string>
+</dict>
+</plist>
+EOF
+done
+
+mkdir -p "$work/docs" "$work/data" "$work/runtime"
+chmod 700 "$work/runtime"
+docs=()
+for ((n = 0; n < documents; n++)); do
+    version=${versions[n % 3]}
+    doc="$work/docs/poster $n.ai"
+    printf '%%!PS-Adobe-3.0\n%%%%Creator: Adobe Illustrator(R) %s\n%%%%AI8_CreatorVersion: %s\n%%%%EOF\n' \
+        "${version%.*}" "$version" >"$doc"
+    docs+=("$doc")
+done
+
+run_once() {
+    : >"$work/launches.log"
+    local start end
+    start=$EPOCHREALTIME
+    env QT_QPA_PLATFORM=offscreen \
+        TAVI_AI_APPLICATIONS_DIR="$work/Applications" \
+        XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
+        TAVI_AI_TEST_AUTOCLOSE=0 TAVI_AI_TEST_LOG="$work/test.log" \
+        FAKE_APP_LOG="$work/launches.log" \
+        "$program" "${docs[@]}" >/dev/null 2>&1
+    end=$EPOCHREALTIME
+    # Each version starts once, and every document reaches one of them.
+    local starts arguments=0
+    starts=$(grep -c '"pid"' "$work/launches.log" || true)
+    for ((w = 0; w < 50 && starts < 3; w++)); do
+        sleep 0.1
+        starts=$(grep -c '"pid"' "$work/launches.log" || true)
+    done
+    arguments=$(grep -o 'poster [0-9]*\.ai' "$work/launches.log" | sort -u | wc -l)
+    stop_apps
+    if [[ $starts != 3 || $arguments != "$documents" ]]; then
+        echo "wrong launches: $starts starts, $arguments of $documents documents" >&2
+        exit 1
+    fi
+    echo "$start $end" | awk '{ printf "%.3f", $2 - $1 }'
+}
+
+# Starts the extra processes and waits until every one of them sleeps, so
+# that their start-up does not weigh on the timed run.
+start_sleepers() {
+    for ((n = 0; n < extra; n++)); do
+        sleep 100000 &
+        sleepers+=($!)
+    done
+    local pid state
+    for pid in "${sleepers[@]}"; do
+        for ((w = 0; w < 1000; w++)); do
+            state=$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null || true)
+            [[ $state == S && $(readlink "/proc/$pid/exe") == */sleep ]] && break
+            sleep 0.01
+        done
+    done
+}
+
+processes() { find /proc -maxdepth 1 -name '[0-9]*' | wc -l; }
+
+echo "documents: $documents, extra processes: $extra, pairs: $pairs"
+run_once >/dev/null # warm-up
+ratios=()
+for ((p = 1; p <= pairs; p++)); do
+    plain=$(run_once)
+    before=$(processes)
+    start_sleepers
+    loaded=$(run_once)
+    stop_sleepers
+    ratio=$(awk -v a="$loaded" -v b="$plain" 'BEGIN { printf "%.3f", a / b }')
+    ratios+=("$ratio")
+    echo "pair $p: ${plain}s with $before processes, ${loaded}s with $((before + extra)): ratio $ratio"
+done
+printf '%s\n' "${ratios[@]}" | sort -n |
+    awk '{ r[NR] = $1 } END { m = (NR % 2) ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2;
+          printf "median ratio (with extra / without): %.3f\n", m }'
