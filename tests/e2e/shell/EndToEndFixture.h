@@ -24,6 +24,7 @@
 #include "mock/TestBundles.h"
 
 struct Launch {
+    qint64 pid = 0;
     QString exe;
     QStringList args;
 };
@@ -172,6 +173,7 @@ protected:
                 continue;
             const QJsonObject record = QJsonDocument::fromJson(line).object();
             Launch launch;
+            launch.pid = record.value(QStringLiteral("pid")).toInteger();
             launch.exe = record.value(QStringLiteral("exe")).toString();
             for (const QJsonValue& arg : record.value(QStringLiteral("args")).toArray())
                 launch.args.append(arg.toString());

@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 #include "e2e/shell/EndToEndFixture.h"
 
 namespace {
@@ -13,7 +15,12 @@ TEST_F(ShellEndToEnd, MatchingDocumentsLaunchOncePerVersionInAscendingOrder) {
     const QString c = illustratorDocument(QStringLiteral("c'24.ai"), QStringLiteral("24.0.0"));
     EXPECT_EQ(run({b, a, c}), 0);
     ASSERT_TRUE(waitForLaunches(2));
-    const QList<Launch> started = launches();
+    // Each fake application writes its record once it is up, which need not
+    // be the order in which the program started them; process ids follow
+    // that order.
+    QList<Launch> started = launches();
+    std::sort(started.begin(), started.end(),
+              [](const Launch& x, const Launch& y) { return x.pid < y.pid; });
     ASSERT_EQ(started.size(), 2);
     EXPECT_EQ(started[0].exe, exeOf(il24));
     EXPECT_EQ(started[0].args, (QStringList{a, c}));
