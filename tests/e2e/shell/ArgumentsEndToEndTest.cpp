@@ -11,6 +11,20 @@ namespace {
 
 class ArgumentsEndToEnd : public ShellEndToEnd {
 protected:
+    // Every folder on the way to the file lets others through, and the file
+    // lets them run it.
+    static bool othersMayRun(const QString& file) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(file).constData(), &info) != 0 || !(info.st_mode & S_IXOTH))
+            return false;
+        for (QDir folder = QFileInfo(file).dir(); !folder.isRoot(); folder.cdUp()) {
+            if (::stat(QFile::encodeName(folder.absolutePath()).constData(), &info) != 0 ||
+                !(info.st_mode & S_IXOTH))
+                return false;
+        }
+        return true;
+    }
+
     QByteArray docsBytes() const { return QFile::encodeName(path("docs")); }
 
     QStringList alerts() const {
@@ -93,6 +107,8 @@ TEST_F(ArgumentsEndToEnd, ADocumentBehindAFolderThatKeepsTheUserOutIsReported) {
         executable = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
         if (executable.isEmpty())
             GTEST_SKIP() << "needs setpriv to run as another user than root";
+        if (!othersMayRun(program()))
+            GTEST_SKIP() << "the build folder is closed to other users";
         const uid_t nobody = 65534;
         for (const QString& folder : {work.path(), bundles.path(), path("docs")})
             ::chmod(QFile::encodeName(folder).constData(), 0755);
