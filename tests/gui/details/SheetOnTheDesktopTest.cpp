@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "SheetProbe.h"
+#include "mock/DarkPalette.h"
 #include "mock/QtPrinters.h"
 #include "settings/Preferences.h"
 #include "shell/MainMenuBar.h"
@@ -23,20 +24,6 @@
 namespace {
 
 using Probe = MoreInfoSheetProbe;
-
-QPalette darkPalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
-    p.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-    p.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
-    p.setColor(QPalette::AlternateBase, QColor(0x2A, 0x2A, 0x2A));
-    p.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-    p.setColor(QPalette::Button, QColor(0x4A, 0x4A, 0x4A));
-    p.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-    p.setColor(QPalette::Highlight, QColor(0x0A, 0x5F, 0xD0));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    return p;
-}
 
 // WCAG's contrast ratio of two opaque colours: 1 (none) to 21.
 double contrast(const QColor& a, const QColor& b) {
