@@ -113,7 +113,8 @@ TEST_F(DocumentIconsTest, EachTypeGetsItsIconInHicolorAndTheCurrentTheme) {
 TEST_F(DocumentIconsTest, FilesThatAreNoIconsChangeNothing) {
     QFile junk(dir.filePath("junk.icns"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write("icns\0\0\0\x10 not an image", 24);
+    static const char bytes[] = "icns\0\0\0\x10 not an image";
+    junk.write(bytes, sizeof bytes - 1);
     junk.close();
     QtDocumentIcons icons;
     EXPECT_FALSE(icons.show(junk.fileName(), dir.filePath("missing.icns")));
