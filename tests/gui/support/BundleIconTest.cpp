@@ -65,7 +65,8 @@ protected:
             if (QByteArray(c.format) == "junk") {
                 QFile file(path);
                 EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-                file.write("icns\0\0\0\x10 not an image");
+                const char junk[] = "icns\0\0\0\x10 not an image";
+                file.write(junk, sizeof junk - 1);
             } else if (QByteArray(c.format) == "fifo") {
                 EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
             } else if (QByteArray(c.format) == "folder") {
