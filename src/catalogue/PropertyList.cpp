@@ -32,9 +32,12 @@ QVariant convert(plist_t node, int depth) {
     }
     case PLIST_DICT: {
         QVariantMap map;
+        // A key that a binary list holds twice keeps its first value, the one
+        // a lookup of the key finds (InfoPlist::value, the command-line tools).
         InfoPlist::forEachEntry(node, [&](const std::string& key, plist_t value) {
-            map.insert(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
-                       convert(value, depth + 1));
+            const QString name = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+            if (!map.contains(name))
+                map.insert(name, convert(value, depth + 1));
         });
         return map;
     }

@@ -14,18 +14,19 @@ class PlistShape {
 public:
     // Arrays and dictionaries inside one another.
     static constexpr int kMaxDepth = 64;
-    // Values of a binary list counted as the library builds them: a value
-    // used twice counts twice.
-    static constexpr std::uint64_t kMaxValues = 1 << 20;
+    // Values counted as the library builds them (a value that a binary list
+    // uses twice counts twice): an Info.plist has a few thousand at most, and
+    // this many are read and converted in a few tens of milliseconds.
+    static constexpr std::uint64_t kMaxValues = 1 << 16;
 
     // Whether the bytes are a binary property list (they start "bplist00");
     // anything else is read as XML.
     static bool isBinary(std::string_view bytes);
 
-    // Whether the library may be given the bytes: the nesting stays within
-    // kMaxDepth and, for the binary form, the list is complete and without
-    // cycles, expands to at most kMaxValues values, and every dictionary key
-    // is a string without a zero character. XML must not hold a zero byte.
+    // Whether the library may be given the bytes: at most kMaxValues values
+    // nested at most kMaxDepth deep; a binary list must also be complete and
+    // without cycles, with every dictionary key a string without a zero
+    // character, and XML must not hold a zero byte.
     static bool isAcceptable(std::string_view bytes);
 
 private:

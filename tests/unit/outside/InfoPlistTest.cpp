@@ -84,6 +84,17 @@ TEST_F(InfoPlistTest, OnlyRegularFilesWithinTheCapAreRead) {
     }
 }
 
+TEST_F(InfoPlistTest, AKeyHeldTwiceGivesItsFirstValueToEveryReader) {
+    using namespace HostilePlists;
+    const QByteArray bytes = binary({dictionary({1, 1}, {2, 3}), asciiString("CFBundleExecutable"),
+                                     asciiString("first"), asciiString("second")});
+    const std::string file = write("Info.plist", bytes);
+    EXPECT_EQ(InfoPlist::fromFile(file).string("CFBundleExecutable"), "first");
+    const QVariant read = PropertyList::readFile(QString::fromStdString(file));
+    EXPECT_EQ(PropertyList::stringValue(read, "CFBundleExecutable"), "first");
+    EXPECT_EQ(read.toMap().size(), 1);
+}
+
 TEST_F(InfoPlistTest, MovingHandsOverTheList) {
     InfoPlist first =
         InfoPlist::fromBytes(HostilePlists::binary({HostilePlists::dictionary({1}, {2}),

@@ -68,7 +68,7 @@ TEST(PlistShape, NestingUpToTheLimitPassesAndOneMoreLevelIsRefused) {
     }
 }
 
-TEST(PlistShape, HostileNestingIsRefusedQuickly) {
+TEST(PlistShape, HostileNestingAndExpansionAreRefused) {
     const QByteArray cases[] = {
         deepXml("25.0.0", 200000),  deepBinary("25.0.0", 100000), deepBinary("25.0.0", 40000),
         sharedBinary("25.0.0", 40), sharedBinary("25.0.0", 25),
@@ -77,6 +77,14 @@ TEST(PlistShape, HostileNestingIsRefusedQuickly) {
         EXPECT_FALSE(acceptable(bytes));
         EXPECT_FALSE(InfoPlist::fromBytes(view(bytes)).isValid());
     }
+    // Up to the limit of values, counted as the library would build them.
+    EXPECT_TRUE(acceptable(sharedBinary("25.0.0", 14)));
+    EXPECT_FALSE(acceptable(sharedBinary("25.0.0", 15)));
+    QByteArray flat = "<plist><array>";
+    for (std::uint64_t i = 0; i < PlistShape::kMaxValues; ++i)
+        flat += "<true/>";
+    EXPECT_FALSE(acceptable(flat + "</array></plist>"));
+    EXPECT_TRUE(acceptable(flat.left(flat.size() - 7 * 2) + "</array></plist>"));
     // Shared values below the limits are fine: a list may use a string twice.
     EXPECT_TRUE(acceptable(sharedBinary("25.0.0", 10)));
     EXPECT_EQ(InfoPlist::fromBytes(view(sharedBinary("25.0.0", 10))).string("CFBundleVersion"),
