@@ -1,10 +1,12 @@
 # Project-wide compiler settings applied to every target of ours.
 add_library(tavi_options INTERFACE)
-target_compile_options(tavi_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+target_compile_options(tavi_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+    $<IF:$<CXX_COMPILER_ID:GNU>,-Wshadow=local,-Wshadow-uncaptured-local>)
 if(TAVI_WERROR)
     target_compile_options(tavi_options INTERFACE -Werror)
 endif()
-if(TAVI_SANITIZE)
+# The fuzz build runs the code under test with both sanitizers too.
+if(TAVI_SANITIZE OR TAVI_BUILD_FUZZ)
     target_compile_options(tavi_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(tavi_options INTERFACE -fsanitize=address,undefined)
 endif()
