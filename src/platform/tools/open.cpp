@@ -19,13 +19,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "outside/InfoPlist.h"
+#include "outside/BundleMainExecutable.h"
 
 extern char** environ;
 
@@ -65,37 +63,15 @@ bool isRunnableFile(const std::string& path) {
            ::access(path.c_str(), X_OK) == 0;
 }
 
-std::optional<std::string> realPath(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return std::nullopt;
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
-
-// The executable named by the bundle's Info.plist (CFBundleExecutable), in
-// Contents/MacOS; empty when it names none. The name comes from the bundle:
-// it must stay inside that folder.
-std::string declaredExecutable(const std::string& bundle) {
-    const std::optional<std::string> name =
-        InfoPlist::fromFile(bundle + "/Contents/Info.plist").string("CFBundleExecutable");
-    if (!name || name->empty() || name->find('/') != std::string::npos || *name == "." ||
-        *name == ".." || name->find('\0') != std::string::npos)
-        return {};
-    return bundle + "/Contents/MacOS/" + *name;
-}
-
 // Whether a process runs the bundle's executable: the very file, with its
 // links resolved, which must lie in the bundle's own folder. One listing of
 // /proc and one look at each process's executable.
-bool isRunning(const std::string& bundle, const std::string& executable) {
-    const std::optional<std::string> folder = realPath(bundle);
-    const std::optional<std::string> file = realPath(executable);
-    if (!folder || !file || file->compare(0, folder->size() + 1, *folder + '/') != 0)
+bool isRunning(const std::string& bundle) {
+    const std::string file = BundleMainExecutable::resolved(bundle);
+    if (file.empty())
         return false;
     struct stat wanted {};
-    if (::stat(file->c_str(), &wanted) != 0 || !S_ISREG(wanted.st_mode))
+    if (::stat(file.c_str(), &wanted) != 0)
         return false;
     DIR* proc = ::opendir("/proc");
     if (!proc)
@@ -167,7 +143,7 @@ int main(int argc, char** argv) {
     if (!isDirectory(bundle))
         return fail("Unable to find application " + bundle);
     const std::string folder = absolute(bundle);
-    const std::string executable = declaredExecutable(folder);
+    const std::string executable = BundleMainExecutable::declared(folder);
     if (executable.empty())
         return fail(bundle + " names no executable (CFBundleExecutable in " + folder +
                     "/Contents/Info.plist)");
@@ -179,7 +155,7 @@ int main(int argc, char** argv) {
             return fail("The file " + document + " does not exist.");
     }
     // Without documents there is nothing to hand to a running instance.
-    if (documents.empty() && isRunning(folder, executable))
+    if (documents.empty() && isRunning(folder))
         return 0;
     if (!startDetached(executable, documents))
         return fail("Unable to start " + executable);
