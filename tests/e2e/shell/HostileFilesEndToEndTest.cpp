@@ -1,0 +1,98 @@
+// The real program with crafted bundles in the applications folder and with
+// a settings file that is no regular file: it starts at once, counts what it
+// cannot read as unreadable, runs the batch and quits.
+#include <sys/sysmacros.h>
+
+#include "e2e/shell/EndToEndFixture.h"
+#include "mock/HostilePlists.h"
+
+namespace {
+
+const QString kError5 = QStringLiteral("message: Error 5: A IOException has occurred.");
+
+class HostileFiles : public ShellEndToEnd {
+protected:
+    // A device that reads zero bytes without end: a node of our own where the
+    // system lets us make one, so that no mistake can reach the real one.
+    QString zeroDevice() const {
+        const QString node = path("zero");
+        if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)) == 0)
+            return node;
+        return QStringLiteral("/dev/zero");
+    }
+
+    static void replaceFile(const QString& file, const QByteArray& bytes) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    }
+
+    QString settingsFile() const { return path("data") + QStringLiteral("/Tavi Ai/Tavi Ai.pref"); }
+
+    // One document of version 24 runs through the batch to the 2020 bundle
+    // and the program ends on its own.
+    void expectTheBatchRuns() {
+        const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
+        auto process = start({a});
+        ASSERT_TRUE(process->waitForFinished(30000)) << "the program did not end";
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process->exitCode(), 0);
+        ASSERT_TRUE(waitForLaunches(1));
+        EXPECT_EQ(launches().first().exe, exeOf(il24));
+        EXPECT_EQ(launches().first().args, QStringList{a});
+    }
+};
+
+TEST_F(HostileFiles, CraftedAndSpecialInfoPlistsAreSkipped) {
+    const QList<std::pair<const char*, QByteArray>> crafted{
+        {"zero key", HostilePlists::binaryWithZeroKey("25.0.0")},
+        {"XML nested", HostilePlists::deepXml("25.0.0", 200000)},
+        {"binary nested", HostilePlists::deepBinary("25.0.0", 100000)},
+        {"binary shared", HostilePlists::sharedBinary("25.0.0", 40)},
+    };
+    int n = 0;
+    const auto hostileBundle = [&](bool photoshop) {
+        const QString folder = QStringLiteral("%1 hostile %2")
+                                   .arg(photoshop ? "Adobe Photoshop" : "Adobe Illustrator")
+                                   .arg(++n);
+        const QFileInfo bundle =
+            photoshop ? bundles.addPhotoshop(folder, QStringLiteral("Adobe Photoshop.app"), "1")
+                      : bundles.addIllustrator(folder, QStringLiteral("1"));
+        return bundle.absoluteFilePath() + QStringLiteral("/Contents/Info.plist");
+    };
+    for (bool photoshop : {false, true}) {
+        for (const auto& [name, bytes] : crafted)
+            replaceFile(hostileBundle(photoshop), bytes);
+        const QString pipe = hostileBundle(photoshop);
+        QFile::remove(pipe);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        const QString zero = hostileBundle(photoshop);
+        QFile::remove(zero);
+        ASSERT_TRUE(QFile::link(zeroDevice(), zero));
+    }
+    expectTheBatchRuns();
+}
+
+TEST_F(HostileFiles, SettingsFileThatIsANamedPipe) {
+    QDir().mkpath(path("data") + QStringLiteral("/Tavi Ai"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settingsFile()).constData(), 0644), 0);
+    expectTheBatchRuns();
+    EXPECT_TRUE(log().contains(kError5));
+    EXPECT_TRUE(QFileInfo(settingsFile()).isFile()) << "the quit wrote a regular file instead";
+}
+
+TEST_F(HostileFiles, SettingsFileThatIsALinkToAnEndlessDevice) {
+    QDir().mkpath(path("data") + QStringLiteral("/Tavi Ai"));
+    const QString device = zeroDevice();
+    ASSERT_TRUE(QFile::link(device, settingsFile()));
+    expectTheBatchRuns();
+    EXPECT_TRUE(log().contains(kError5));
+    const QFileInfo written(settingsFile());
+    EXPECT_TRUE(written.isFile());
+    EXPECT_FALSE(written.isSymLink());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(device).constData(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device is left alone";
+}
+
+} // namespace
