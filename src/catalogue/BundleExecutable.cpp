@@ -1,29 +1,32 @@
 #include "catalogue/BundleExecutable.h"
 
-#include "catalogue/PropertyList.h"
+#include <QFile>
+
+#include <string>
+
+#include "outside/BundleMainExecutable.h"
+
+namespace {
+
+// The one rule lives in the Qt-free library, which the open tool shares.
+std::string bytesOf(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString pathOf(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+} // namespace
 
 QString BundleExecutable::declaredPath(const QString& bundle) {
     if (bundle.isEmpty())
         return {};
-    const QString folder = QFileInfo(bundle).absoluteFilePath();
-    const QString name = PropertyList::stringValue(
-        PropertyList::readFile(folder + QStringLiteral("/Contents/Info.plist")),
-        QStringLiteral("CFBundleExecutable"));
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
-        name == QLatin1String(".."))
-        return {};
-    return folder + QStringLiteral("/Contents/MacOS/") + name;
+    return pathOf(BundleMainExecutable::declared(bytesOf(QFileInfo(bundle).absoluteFilePath())));
 }
 
 QString BundleExecutable::resolvedPath(const QFileInfo& bundle) {
-    const QString declared = declaredPath(bundle.filePath());
-    if (declared.isEmpty())
+    if (bundle.filePath().isEmpty())
         return {};
-    const QString file = QFileInfo(declared).canonicalFilePath();
-    const QString folder = QFileInfo(bundle.absoluteFilePath()).canonicalFilePath();
-    if (file.isEmpty() || folder.isEmpty() || !QFileInfo(file).isFile())
-        return {};
-    if (!file.startsWith(folder + QLatin1Char('/')))
-        return {};
-    return file;
+    return pathOf(BundleMainExecutable::resolved(bytesOf(bundle.absoluteFilePath())));
 }
