@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <spawn.h>
@@ -43,15 +44,19 @@ QByteArray runShell(const QByteArray& line, const QByteArray& folder) {
     ::close(out[1]);
     QByteArray printed;
     char buffer[4096];
+    // libFuzzer's timer interrupts system calls now and then.
     for (;;) {
         const ssize_t got = ::read(out[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got <= 0)
             break;
         printed.append(buffer, got);
     }
     ::close(out[0]);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    while (::waitpid(pid, &status, 0) < 0)
+        check(errno == EINTR);
     check(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     return printed;
 }
