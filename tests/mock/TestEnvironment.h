@@ -17,4 +17,9 @@ QString home();
 // settings store looks for its folder there.
 QString freshDataHome();
 
+// A character device that reads zero bytes without end: a node made in
+// folder where the system allows it, so that a fault of the code under test
+// cannot reach the system's own; /dev/zero otherwise.
+QString zeroDevice(const QString& folder);
+
 } // namespace TestEnvironment

@@ -1,10 +1,9 @@
 // The real program with crafted bundles in the applications folder and with
 // a settings file that is no regular file: it starts at once, counts what it
 // cannot read as unreadable, runs the batch and quits.
-#include <sys/sysmacros.h>
-
 #include "e2e/shell/EndToEndFixture.h"
 #include "mock/HostilePlists.h"
+#include "mock/TestEnvironment.h"
 
 namespace {
 
@@ -12,15 +11,6 @@ const QString kError5 = QStringLiteral("message: Error 5: A IOException has occu
 
 class HostileFiles : public ShellEndToEnd {
 protected:
-    // A device that reads zero bytes without end: a node of our own where the
-    // system lets us make one, so that no mistake can reach the real one.
-    QString zeroDevice() const {
-        const QString node = path("zero");
-        if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)) == 0)
-            return node;
-        return QStringLiteral("/dev/zero");
-    }
-
     static void replaceFile(const QString& file, const QByteArray& bytes) {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -60,6 +50,7 @@ TEST_F(HostileFiles, CraftedAndSpecialInfoPlistsAreSkipped) {
                       : bundles.addIllustrator(folder, QStringLiteral("1"));
         return bundle.absoluteFilePath() + QStringLiteral("/Contents/Info.plist");
     };
+    const QString device = TestEnvironment::zeroDevice(work.path());
     for (bool photoshop : {false, true}) {
         for (const auto& [name, bytes] : crafted)
             replaceFile(hostileBundle(photoshop), bytes);
@@ -68,7 +59,7 @@ TEST_F(HostileFiles, CraftedAndSpecialInfoPlistsAreSkipped) {
         ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
         const QString zero = hostileBundle(photoshop);
         QFile::remove(zero);
-        ASSERT_TRUE(QFile::link(zeroDevice(), zero));
+        ASSERT_TRUE(QFile::link(device, zero));
     }
     expectTheBatchRuns();
 }
@@ -83,7 +74,7 @@ TEST_F(HostileFiles, SettingsFileThatIsANamedPipe) {
 
 TEST_F(HostileFiles, SettingsFileThatIsALinkToAnEndlessDevice) {
     QDir().mkpath(path("data") + QStringLiteral("/Tavi Ai"));
-    const QString device = zeroDevice();
+    const QString device = TestEnvironment::zeroDevice(work.path());
     ASSERT_TRUE(QFile::link(device, settingsFile()));
     expectTheBatchRuns();
     EXPECT_TRUE(log().contains(kError5));

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "mock/Fakes.h"
@@ -41,15 +40,6 @@ protected:
 
     static void makePipe(const QString& path) {
         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
-    }
-
-    // A device that reads zero bytes without end: a node of our own where the
-    // system lets us make one, so that no mistake can reach the real one.
-    QString zeroDevice() const {
-        const QString node = elsewhere.filePath("zero");
-        if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)) == 0)
-            return node;
-        return QStringLiteral("/dev/zero");
     }
 
     // Start-up and quit: "Error 5", the defaults, then a regular settings file.
@@ -107,7 +97,7 @@ TEST_F(SpecialSettingsFile, LinkToAPipeIsReplacedNotWrittenThrough) {
 }
 
 TEST_F(SpecialSettingsFile, LinkToAnEndlessDeviceIsReplacedNotWrittenThrough) {
-    const QString device = zeroDevice();
+    const QString device = TestEnvironment::zeroDevice(elsewhere.path());
     ASSERT_TRUE(QFile::link(device, file()));
     expectErrorThenRegularFile();
     EXPECT_TRUE(isCharDevice(device)) << "the device the link led to is left alone";
