@@ -26,6 +26,8 @@ public:
         }
         return false;
     }
+    std::optional<ProcessDetails> details(qint64) override { return std::nullopt; }
+    std::optional<QList<QByteArray>> environment(qint64) override { return std::nullopt; }
     bool requestQuit(qint64, const QString&) override { return false; }
     QList<RunningProcess> running;
 };

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 #include "platform/Seam.h"
 
@@ -10,6 +13,15 @@ struct RunningProcess {
     // Absolute path of the process's executable as the system reports it
     // (links resolved).
     QString executable;
+};
+
+// What tells one run of a program from another: who runs it, the file it
+// runs (the same file whatever path started it), and for how long.
+struct ProcessDetails {
+    uint user = 0;        // the user the process runs as
+    quint64 device = 0;   // the executable file's device
+    quint64 inode = 0;    // and inode
+    qint64 runningMs = 0; // time since the process was started
 };
 
 // The running processes of this machine.
@@ -21,6 +33,13 @@ public:
     // True when the process runs the very file at the path: the same file,
     // not merely one of the same name or path.
     virtual bool runsFile(qint64 pid, const QString& file) = 0;
+    // The details of one process; nothing when it is gone or not ours to
+    // read.
+    virtual std::optional<ProcessDetails> details(qint64 pid) = 0;
+    // The environment the process was started with, as "NAME=value"
+    // entries (changes the process made since do not show); nothing when it
+    // is gone or not ours to read.
+    virtual std::optional<QList<QByteArray>> environment(qint64 pid) = 0;
     // Sends the standard quit request (SIGTERM on Linux) to the process,
     // but only while it still runs that file, so that a process id taken
     // over by another program is never signalled. False when the process

@@ -38,6 +38,10 @@ class App* g_app = nullptr;
 
 const QChar CR(13);
 
+// How often the run looks again for starts on their way: one ends within
+// milliseconds of handing over.
+constexpr unsigned long kStartsPollMs = 5;
+
 bool equalsIgnoringCase(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -240,9 +244,10 @@ void App::Event_OpenDocument(const QList<QFileInfo>& items) {
         else if (isOutOfReach(given))
             reportDocumentFailure(nameOf(QFileInfo(given)), true, outOfReachReason());
     }
-    // Requests still waiting in the inbox are documents to come. The test
-    // closes the inbox in the same step, so none can slip in after it.
-    if (DropItems.isEmpty() && (!m_inbox || m_inbox->closeIfEmpty()))
+    // Requests still waiting in the inbox, and starts still on their way to
+    // it, are documents to come (the run waits for them). The test closes
+    // the inbox in the same step, so none can slip in after it.
+    if (DropItems.isEmpty() && !startsUnderWay() && (!m_inbox || m_inbox->closeIfEmpty()))
         Globals::AppQuit();
     if (countDrop == 1)
         RunStart();
@@ -282,6 +287,10 @@ void App::pickUpOpenRequests() {
         openRequest(*request);
 }
 
+bool App::startsUnderWay() {
+    return m_inbox && m_startsUnderWay && m_startsUnderWay();
+}
+
 void App::RunStart() {
     const RunningBundles::Pass pass; // running tests share snapshots
     qsizetype index = 0;
@@ -291,9 +300,10 @@ void App::RunStart() {
         TerminationSignals::honour();
         pickUpOpenRequests();
         if (index >= DropItems.size()) {
-            // Starts made together with this one may still be on their way.
-            if (!m_gathering.hasExpired()) {
-                QThread::msleep(std::min<qint64>(10, m_gathering.remainingTime()));
+            // Starts made together with this one may still be on their way:
+            // their documents join this batch rather than launching apart.
+            if (startsUnderWay()) {
+                QThread::msleep(kStartsPollMs);
                 continue;
             }
             // Closed in one step with the test that nothing waits: a later

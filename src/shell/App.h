@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "inspection/FileClass.h"
@@ -64,10 +64,12 @@ public:
 
     // Where this start's documents and those handed over by later starts
     // wait for the run (none: every request arrives as an event). The run
-    // keeps the inbox open at least until gathering has expired.
-    void setOpenRequestInbox(OpenRequestInbox* inbox, QDeadlineTimer gathering = {}) {
+    // keeps the inbox open while startsUnderWay (when given) says that other
+    // starts may still hand over to it.
+    void setOpenRequestInbox(OpenRequestInbox* inbox,
+                             std::function<bool()> startsUnderWay = nullptr) {
         m_inbox = inbox;
-        m_gathering = gathering;
+        m_startsUnderWay = std::move(startsUnderWay);
     }
     // Delivers the waiting requests, oldest first, as open-document events:
     // the first one starts the run, which picks up the rest itself.
@@ -94,8 +96,11 @@ protected:
     void OpenDocument(const QList<QFileInfo>& items) override;
 
 private:
+    // Whether documents may still come: a start on its way to the inbox.
+    bool startsUnderWay();
+
     OpenRequestInbox* m_inbox = nullptr;
-    QDeadlineTimer m_gathering{0};
+    std::function<bool()> m_startsUnderWay;
     bool m_pickingUp = false;
 };
 

@@ -260,6 +260,11 @@ SingleInstance::Outcome SingleInstance::start(const QList<QByteArray>& absoluteP
             runHere(absolutePaths.mid(pathsSent));
             return Outcome::Alone;
         }
+        // Should this start become the instance later, the holder it saw
+        // is ending, not starting.
+        qint64 holder = 0;
+        if (m_lock->getLockInfo(&holder, nullptr, nullptr) && !m_formerHolders.contains(holder))
+            m_formerHolders.append(holder);
         switch (send(messages.at(sent), kAnswerTimeoutMs)) {
         case Answer::Accepted:
             pathsSent += messages.at(sent).size();

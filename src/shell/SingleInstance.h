@@ -60,6 +60,9 @@ public:
     void stop();
 
     OpenRequestInbox& inbox() { return m_inbox; }
+    // The processes that held the lock while start() tried to take it: for
+    // the instance these are runs that have ended or are ending.
+    QList<qint64> formerHolders() const { return m_formerHolders; }
     QString socketPath() const;
     QString errorString() const { return m_error; }
 
@@ -86,6 +89,7 @@ private:
     QString m_folder;
     QString m_error;
     OpenRequestInbox m_inbox;
+    QList<qint64> m_formerHolders;
     std::unique_ptr<QLockFile> m_lock;
     QThread* m_thread = nullptr;
 };

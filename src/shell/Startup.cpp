@@ -1,7 +1,6 @@
 #include "shell/Startup.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +17,7 @@
 #include "shell/MainMenuBar.h"
 #include "shell/ShellAppHost.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartsUnderWay.h"
 #include "shell/TerminationSignals.h"
 #include "shell/TestAutomation.h"
 #include "support/widgets/DeferredIconEngine.h"
@@ -27,8 +27,6 @@
 namespace Startup {
 
 namespace {
-
-constexpr int kGatheringMs = 500;
 
 QByteArray workingFolder() {
     QByteArray folder(4096, '\0');
@@ -65,12 +63,6 @@ int run(int argc, char** argv) {
     // Who runs the documents is settled first, before the application object
     // exists: a later start hands over at once, and of several starts at the
     // same moment exactly one becomes the running instance.
-    // Starts made at the same moment, as a file manager makes one per
-    // document, reach this point up to a few hundred milliseconds apart
-    // (loading the libraries takes that long under load). The instance
-    // keeps taking their documents at least that long before it launches,
-    // so that they end up in its one launch per version.
-    const QDeadlineTimer gathering(kGatheringMs);
     const QList<QByteArray> documents = documentsOf(argc, argv);
     // The lock file records the holder's name, by which a later start tells
     // a live holder from a process that merely reuses its id.
@@ -85,6 +77,8 @@ int run(int argc, char** argv) {
         return 1;
     }
 
+    StartsUnderWay startsUnderWay(instance.formerHolders());
+
     // Qt is given the program's name alone: every argument after it is a
     // document, even one that looks like a Qt option (-style, -platform).
     int qtArgc = 1;
@@ -98,7 +92,8 @@ int run(int argc, char** argv) {
         QApplication::setWindowIcon(DeferredIconEngine::fromFile(icon));
 
     TerminationSignals::install();
-    if (outcome == SingleInstance::Outcome::Primary && !instance.serve())
+    const bool serving = outcome == SingleInstance::Outcome::Primary && instance.serve();
+    if (outcome == SingleInstance::Outcome::Primary && !serving)
         std::fprintf(stderr, "%s: later starts cannot hand over their documents (%s)\n",
                      TAVI_APP_NAME, qPrintable(instance.errorString()));
 
@@ -109,9 +104,21 @@ int run(int argc, char** argv) {
     RegisterApp(&app);
     TheMainMenuBar();
     app._ApplicationAddMenuHandlers();
-    app.setOpenRequestInbox(&instance.inbox(), outcome == SingleInstance::Outcome::Primary
-                                                   ? gathering
-                                                   : QDeadlineTimer(0));
+    // Starts made at the same moment, as a file manager makes one per
+    // document, hand over to the instance up to a few hundred milliseconds
+    // apart. The instance waits for those still on their way before its
+    // launches, so that their documents join its one launch per version; a
+    // run that nobody can hand over to has nobody to wait for.
+    if (serving)
+        app.setOpenRequestInbox(&instance.inbox(), [&startsUnderWay, logged = false]() mutable {
+            const bool any = startsUnderWay.any();
+            if (any && !logged)
+                TestAutomation::log(QStringLiteral("waiting for starts on their way"));
+            logged = logged || any;
+            return any;
+        });
+    else
+        app.setOpenRequestInbox(&instance.inbox());
 
     DesktopServices::install();
     static ShellAppHost host([&app] { app.Event_Closing(); }, [&instance] { instance.stop(); });

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -88,7 +89,8 @@ public:
 // A process list made up by the test; counts its walks. A listed process
 // runs a file when its executable and the file resolve to the same path, so
 // the files must exist. Every quit request is recorded, also one that does
-// not reach its process.
+// not reach its process. A process has details and an environment only
+// when the test gives it some.
 class FakeProcessList : public ProcessList {
 public:
     QList<RunningProcess> processes() override {
@@ -104,6 +106,18 @@ public:
         }
         return false;
     }
+    std::optional<ProcessDetails> details(qint64 pid) override {
+        const auto found = detailsOf.constFind(pid);
+        if (found == detailsOf.constEnd())
+            return std::nullopt;
+        return *found;
+    }
+    std::optional<QList<QByteArray>> environment(qint64 pid) override {
+        const auto found = environmentOf.constFind(pid);
+        if (found == environmentOf.constEnd())
+            return std::nullopt;
+        return *found;
+    }
     bool requestQuit(qint64 pid, const QString& file) override {
         quitRequests.append(pid);
         if (!runsFile(pid, file))
@@ -113,6 +127,8 @@ public:
         return true;
     }
     QList<RunningProcess> running;
+    QHash<qint64, ProcessDetails> detailsOf;
+    QHash<qint64, QList<QByteArray>> environmentOf;
     QList<qint64> quitRequests;
     std::function<bool(qint64)> onQuit;
     int walks = 0;

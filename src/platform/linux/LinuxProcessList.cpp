@@ -2,12 +2,16 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -36,6 +40,33 @@ bool signalProcess(int process, int signal) {
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// When the process started, in clock ticks since boot: the 22nd field of its
+// stat line, counted after the name in parentheses (which may itself hold
+// blanks and parentheses); -1 when it cannot be read.
+long long startTicks(const QByteArray& folder) {
+    const int fd = ::open((folder + "/stat").constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char line[4096];
+    const ssize_t length = ::read(fd, line, sizeof line - 1);
+    ::close(fd);
+    if (length <= 0)
+        return -1;
+    line[length] = '\0';
+    const char* field = std::strrchr(line, ')');
+    if (!field)
+        return -1;
+    // After the name come the state (field 3) and then the numbers.
+    for (int number = 2; number < 22; ++number) {
+        field = std::strchr(field + 1, ' ');
+        if (!field)
+            return -1;
+    }
+    char* end = nullptr;
+    const long long ticks = std::strtoll(field + 1, &end, 10);
+    return end == field + 1 ? -1 : ticks;
 }
 
 // Reads /proc: the executable of each process is the target of its exe
@@ -79,6 +110,50 @@ public:
         return ::stat(exe.constData(), &running) == 0 &&
                ::stat(QFile::encodeName(file).constData(), &wanted) == 0 &&
                S_ISREG(wanted.st_mode) && sameFile(running, wanted);
+    }
+
+    std::optional<ProcessDetails> details(qint64 pid) override {
+        if (pid <= 0)
+            return std::nullopt;
+        const QByteArray folder = "/proc/" + QByteArray::number(pid);
+        struct stat owner = {};
+        struct stat exe = {};
+        if (::stat(folder.constData(), &owner) != 0 ||
+            ::stat((folder + "/exe").constData(), &exe) != 0)
+            return std::nullopt;
+        // Start times count from boot, suspended time included.
+        const long long started = startTicks(folder);
+        const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+        timespec now = {};
+        if (started < 0 || ticksPerSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+            return std::nullopt;
+        const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        ProcessDetails result;
+        result.user = owner.st_uid;
+        result.device = exe.st_dev;
+        result.inode = exe.st_ino;
+        result.runningMs = std::max<qint64>(0, nowMs - started * 1000 / ticksPerSecond);
+        return result;
+    }
+
+    std::optional<QList<QByteArray>> environment(qint64 pid) override {
+        if (pid <= 0)
+            return std::nullopt;
+        const QByteArray file = "/proc/" + QByteArray::number(pid) + "/environ";
+        const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return std::nullopt;
+        QByteArray block;
+        char buffer[16384];
+        ssize_t length = 0;
+        while ((length = ::read(fd, buffer, sizeof buffer)) > 0)
+            block.append(buffer, length);
+        ::close(fd);
+        if (length < 0)
+            return std::nullopt;
+        QList<QByteArray> entries = block.split('\0');
+        entries.removeAll(QByteArray());
+        return entries;
     }
 
     bool requestQuit(qint64 pid, const QString& file) override {

@@ -138,6 +138,25 @@ protected:
                             env, folder);
     }
 
+    // A run busy reading, outside its event loop, for a good while:
+    // Illustrator 24 documents by the tens of thousands (about a second
+    // without sanitizers), started by short names relative to the documents
+    // folder so that they fit on one command line. paths receives their
+    // absolute paths, in order.
+    std::unique_ptr<QProcess> startBusyRun(QStringList* paths, const QString& prefix = {}) {
+        constexpr int kCount = 30000;
+        QStringList names;
+        for (int i = 0; i < kCount; ++i) {
+            const QString name = prefix + QString::number(i) + QStringLiteral(".ai");
+            const QString file = path("docs") + QLatin1Char('/') + name;
+            illustratorDocumentAt(QFile::encodeName(file), QStringLiteral("24.0.0"));
+            names.append(name);
+            if (paths)
+                paths->append(file);
+        }
+        return startProcess(program(), names, environment(), path("docs"));
+    }
+
     int run(const QStringList& documents) {
         auto process = start(documents);
         EXPECT_TRUE(process->waitForFinished(60000));

@@ -27,9 +27,9 @@ protected:
 };
 
 TEST_F(HandOffEndToEnd, ABusyRunTakesAHandOffAndLaunchesItWithItsOwnDocuments) {
-    const QStringList many = documents(3000, QStringLiteral("many "));
     const QString extra = illustratorDocument(QStringLiteral("extra.ai"), QStringLiteral("24.0.0"));
-    auto first = start(many);
+    QStringList many;
+    auto first = startBusyRun(&many);
     ASSERT_TRUE(waitForLog(QStringLiteral("started")));
     QThread::msleep(200); // the first is reading documents, outside its event loop
 

@@ -50,11 +50,7 @@ TEST_F(SignalsEndToEnd, SigtermEndsAChooserWindowAndABusyRun) {
 
     QFile::remove(settingsFile());
     QFile::remove(path("test.log"));
-    QStringList many;
-    for (int i = 0; i < 3000; ++i)
-        many.append(
-            illustratorDocument(QStringLiteral("doc%1.ai").arg(i), QStringLiteral("24.0.0")));
-    auto busy = start(many);
+    auto busy = startBusyRun(nullptr);
     ASSERT_TRUE(waitForLog(QStringLiteral("started")));
     QThread::msleep(200);
     endWith(*busy, SIGTERM);

@@ -96,6 +96,53 @@ TEST_F(OpenRequestsTest, AFirstRequestWithNothingToOpenWaitsForTheNextOne) {
     EXPECT_EQ(launches(), QStringList{launchOf({b})});
 }
 
+// Starts made together with this one may still be loading when its own
+// documents are done: the run waits for them before its launches, and their
+// documents join the launch.
+TEST_F(OpenRequestsTest, AStartOnItsWayJoinsTheLaunch) {
+    const QByteArray a = document("a.ai");
+    const QByteArray b = document("b.ai");
+    int asked = 0;
+    app->setOpenRequestInbox(&inbox, [&] {
+        if (++asked == 2) {
+            EXPECT_TRUE(inbox.post({b})) << "handed over while the run waits";
+        }
+        return asked <= 2;
+    });
+    inbox.post({a});
+    app->pickUpOpenRequests();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(launches(), QStringList{launchOf({a, b})});
+    EXPECT_FALSE(inbox.post({document("c.ai")})) << "closed before the launches";
+}
+
+TEST_F(OpenRequestsTest, WithNoStartOnItsWayTheRunLaunchesAtOnce) {
+    int asked = 0;
+    app->setOpenRequestInbox(&inbox, [&] {
+        ++asked;
+        return false;
+    });
+    inbox.post({document("a.ai")});
+    app->pickUpOpenRequests();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(launches().size(), 1);
+    EXPECT_EQ(host.quitCodes, QList<int>{0});
+}
+
+TEST_F(OpenRequestsTest, AFirstRequestWithNothingToOpenWaitsForAStartOnItsWay) {
+    const QByteArray b = document("b.ai");
+    int asked = 0;
+    app->setOpenRequestInbox(&inbox, [&] {
+        if (++asked == 2)
+            inbox.post({b});
+        return asked <= 2;
+    });
+    inbox.post({QFile::encodeName(docs.path()) + "/gone.ai"});
+    app->pickUpOpenRequests();
+    EXPECT_EQ(launches(), QStringList{launchOf({b})});
+    EXPECT_EQ(host.quitCodes, QList<int>{0}) << "only after the launch";
+}
+
 TEST_F(OpenRequestsTest, ARequestWithoutDocumentsBringsTheProgramForward) {
     inbox.post({});
     app->pickUpOpenRequests();

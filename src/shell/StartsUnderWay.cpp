@@ -1,0 +1,63 @@
+#include "shell/StartsUnderWay.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// The runtime folder that the process was started for (the instance's
+// socket is found there): empty when none was named; nothing when its
+// environment cannot be read.
+std::optional<QByteArray> runtimeFolderOf(ProcessList& list, qint64 pid) {
+    static const QByteArray kName = QByteArrayLiteral("XDG_RUNTIME_DIR=");
+    const std::optional<QList<QByteArray>> environment = list.environment(pid);
+    if (!environment)
+        return std::nullopt;
+    for (const QByteArray& entry : *environment) {
+        if (entry.startsWith(kName))
+            return entry.mid(kName.size());
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+StartsUnderWay::StartsUnderWay(QList<qint64> notStarts, int maxWaitMs)
+    : m_notStarts(std::move(notStarts)), m_maxWaitMs(maxWaitMs) {}
+
+bool StartsUnderWay::any() {
+    ProcessList& list = ProcessList::instance();
+    const qint64 self = QCoreApplication::applicationPid();
+    if (!m_deadline) {
+        m_deadline = QDeadlineTimer(m_maxWaitMs);
+        m_self = list.details(self);
+        m_runtimeFolder = runtimeFolderOf(list, self);
+    }
+    // Without its own details this process cannot tell a start of its own
+    // program from any other process.
+    if (!m_self || !m_runtimeFolder || m_deadline->hasExpired())
+        return false;
+
+    const QList<RunningProcess> running = list.processes();
+    QString executable;
+    for (const RunningProcess& process : running) {
+        if (process.pid == self)
+            executable = process.executable;
+    }
+    if (executable.isEmpty())
+        return false;
+    for (const RunningProcess& process : running) {
+        // Only a process that runs the same path is looked at closely: the
+        // walk is cheap, a closer look at each of thousands of processes is
+        // not. (A start through a hard link of another name is missed; it
+        // would launch its documents on its own, as before.)
+        if (process.pid == self || process.executable != executable ||
+            m_notStarts.contains(process.pid))
+            continue;
+        const std::optional<ProcessDetails> other = list.details(process.pid);
+        if (other && other->user == m_self->user && other->device == m_self->device &&
+            other->inode == m_self->inode && other->runningMs < kStartUpMs &&
+            runtimeFolderOf(list, process.pid) == m_runtimeFolder)
+            return true;
+    }
+    return false;
+}

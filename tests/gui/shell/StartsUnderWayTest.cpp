@@ -1,0 +1,130 @@
+// Which processes the instance takes for other starts of the program still
+// on their way to it, and how long it waits for them.
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "mock/Fakes.h"
+#include "shell/StartsUnderWay.h"
+
+namespace {
+
+const QString kProgram = QStringLiteral("/opt/Tavi Ai.app/Contents/MacOS/Tavi Ai");
+constexpr uint kUser = 1000;
+constexpr quint64 kDevice = 2049;
+constexpr quint64 kInode = 77;
+const QList<QByteArray> kEnvironment{"HOME=/home/u", "XDG_RUNTIME_DIR=/run/user/1000", "LANG=C"};
+
+class StartsUnderWayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        add(self, kProgram, ProcessDetails{kUser, kDevice, kInode, 40});
+        // Everything else on the machine.
+        add(1, QStringLiteral("/usr/lib/systemd/systemd"), ProcessDetails{0, kDevice, 5, 9000000});
+        add(700, QStringLiteral("/usr/bin/bash"), ProcessDetails{kUser, kDevice, 6, 100});
+    }
+
+    void add(qint64 pid, const QString& executable, std::optional<ProcessDetails> details,
+             std::optional<QList<QByteArray>> environment = kEnvironment) {
+        processes.running.append({pid, executable});
+        if (details)
+            processes.detailsOf.insert(pid, *details);
+        if (environment)
+            processes.environmentOf.insert(pid, *environment);
+    }
+
+    const qint64 self = QCoreApplication::applicationPid();
+    FakeProcessList processes;
+    ProcessList::ScopedOverride useProcesses{&processes};
+};
+
+TEST_F(StartsUnderWayTest, OnlyAYoungRunOfThisVeryFileByTheSameUserIsOnItsWay) {
+    const ProcessDetails young{kUser, kDevice, kInode, 3};
+    const struct {
+        const char* what;
+        QString executable;
+        std::optional<ProcessDetails> details;
+        bool onItsWay;
+        std::optional<QList<QByteArray>> environment = kEnvironment;
+    } cases[] = {
+        {"a start still loading", kProgram, young, true},
+        {"a start that has run a while", kProgram,
+         ProcessDetails{kUser, kDevice, kInode, StartsUnderWay::kStartUpMs - 1}, true},
+        {"a run of ours long past its start", kProgram,
+         ProcessDetails{kUser, kDevice, kInode, StartsUnderWay::kStartUpMs}, false},
+        {"another user's start", kProgram, ProcessDetails{kUser + 1, kDevice, kInode, 3}, false},
+        {"an older build replaced at the same path", kProgram,
+         ProcessDetails{kUser, kDevice, kInode + 1, 3}, false},
+        {"the same inode on another device", kProgram,
+         ProcessDetails{kUser, kDevice + 1, kInode, 3}, false},
+        {"an older build at another path", QStringLiteral("/opt/old/Tavi Ai"),
+         ProcessDetails{kUser, kDevice, kInode + 2, 3}, false},
+        {"a process gone since the walk", kProgram, std::nullopt, false},
+        {"a start for another runtime folder", kProgram, young, false,
+         QList<QByteArray>{"XDG_RUNTIME_DIR=/tmp/other"}},
+        {"a start for no runtime folder", kProgram, young, false, QList<QByteArray>{"HOME=/"}},
+        {"a start whose environment cannot be read", kProgram, young, false, std::nullopt},
+        {"the same folder, the environment otherwise different", kProgram, young, true,
+         QList<QByteArray>{"XDG_RUNTIME_DIR=/run/user/1000"}},
+    };
+    for (const auto& c : cases) {
+        processes.running.removeIf([](const RunningProcess& p) { return p.pid == 4242; });
+        processes.detailsOf.remove(4242);
+        processes.environmentOf.remove(4242);
+        add(4242, c.executable, c.details, c.environment);
+        StartsUnderWay starts;
+        EXPECT_EQ(starts.any(), c.onItsWay) << c.what;
+    }
+}
+
+TEST_F(StartsUnderWayTest, NothingElseOfOursRunning) {
+    StartsUnderWay starts;
+    EXPECT_FALSE(starts.any());
+    EXPECT_EQ(processes.walks, 1);
+}
+
+TEST_F(StartsUnderWayTest, TheInstanceSeenHoldingTheLockIsNoStart) {
+    add(500, kProgram, ProcessDetails{kUser, kDevice, kInode, 900});
+    EXPECT_FALSE(StartsUnderWay({500}).any());
+    EXPECT_TRUE(StartsUnderWay().any());
+}
+
+TEST_F(StartsUnderWayTest, AProcessThatCannotTellItselfWaitsForNobody) {
+    add(4242, kProgram, ProcessDetails{kUser, kDevice, kInode, 3});
+    processes.environmentOf.remove(self);
+    EXPECT_FALSE(StartsUnderWay().any());
+    processes.environmentOf.insert(self, kEnvironment);
+    processes.detailsOf.remove(self);
+    EXPECT_FALSE(StartsUnderWay().any());
+}
+
+// Neither names a runtime folder: both look for the instance in the same
+// place.
+TEST_F(StartsUnderWayTest, NoRuntimeFolderOnEitherSide) {
+    processes.environmentOf.insert(self, {"HOME=/home/u"});
+    add(4242, kProgram, ProcessDetails{kUser, kDevice, kInode, 3}, QList<QByteArray>{});
+    EXPECT_TRUE(StartsUnderWay().any());
+}
+
+TEST_F(StartsUnderWayTest, AStartThatEndsIsNoLongerWaitedFor) {
+    add(4242, kProgram, ProcessDetails{kUser, kDevice, kInode, 3});
+    StartsUnderWay starts;
+    EXPECT_TRUE(starts.any());
+    processes.running.removeLast();
+    EXPECT_FALSE(starts.any());
+}
+
+// A start that never hands over (stopped, or one for another runtime folder
+// that waits itself) holds the run up for the bound, in all, and no longer.
+TEST_F(StartsUnderWayTest, TheWaitIsBoundedInAll) {
+    add(4242, kProgram, ProcessDetails{kUser, kDevice, kInode, 3});
+    StartsUnderWay starts({}, 100);
+    EXPECT_TRUE(starts.any());
+    QThread::msleep(150);
+    EXPECT_FALSE(starts.any());
+    add(4243, kProgram, ProcessDetails{kUser, kDevice, kInode, 1});
+    EXPECT_FALSE(starts.any()) << "a new start after the bound does not start a new wait";
+}
+
+} // namespace
