@@ -69,6 +69,11 @@ QString VersionLabel(const QString& version);
 // is gone, the shell could not run the command line, or it ended with a
 // non-zero status; result (when given) receives the shell's answer.
 bool OpenWith(const QFileInfo& bundle, const QString& paths, Shell::Result* result = nullptr);
+// Tells the user that a launch failed: the application by its label, how
+// many documents it was to open, and why (the bundle is gone, the command
+// line could not run, or the status it ended with and what the shell said).
+void ReportLaunchFailure(const QString& label, const QFileInfo& bundle, qsizetype count,
+                         const Shell::Result& result);
 
 // Document icon import from the newest release version: into the program's
 // own resources, or, where the program may not write there (an installation

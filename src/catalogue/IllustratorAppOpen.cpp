@@ -11,6 +11,8 @@
 #include "platform/Keyboard.h"
 #include "platform/Shell.h"
 #include "settings/Preferences.h"
+#include "support/Globals.h"
+#include "texts/Localized.h"
 
 namespace IllustratorApp {
 
@@ -137,6 +139,38 @@ bool OpenWith(const QFileInfo& bundle, const QString& paths, Shell::Result* resu
     if (result)
         *result = ran;
     return ran.exitCode == 0;
+}
+
+void ReportLaunchFailure(const QString& label, const QFileInfo& bundle, qsizetype count,
+                         const Shell::Result& result) {
+    const bool japanese = Localized::isJapanese();
+    QString reason;
+    if (!QFileInfo::exists(bundle.absoluteFilePath()))
+        reason = (japanese ? QStringLiteral("アプリケーションが見つかりません: %1")
+                           : QStringLiteral("The application is no longer at %1."))
+                     .arg(bundle.absoluteFilePath());
+    else if (result.exitCode < 0)
+        reason = japanese ? QStringLiteral("起動コマンドを実行できませんでした。")
+                          : QStringLiteral("The launch command could not be run.");
+    else
+        reason = (japanese ? QStringLiteral("起動コマンドが終了コード %1 で終了しました。")
+                           : QStringLiteral("The launch command ended with status %1."))
+                     .arg(result.exitCode);
+    // The shell's own words, a few lines of them.
+    const QString said = result.output.trimmed().section(QLatin1Char('\n'), 0, 2).left(400);
+    if (!said.isEmpty())
+        reason += QChar(13) + said;
+    if (japanese)
+        Globals::ShowAlertModalOK(
+            QStringLiteral("%1 を %2 個の書類とともに起動できませんでした。").arg(label).arg(count),
+            reason);
+    else
+        Globals::ShowAlertModalOK(
+            QStringLiteral("%1 could not be launched with %2 %3.")
+                .arg(label)
+                .arg(count)
+                .arg(count == 1 ? QStringLiteral("document") : QStringLiteral("documents")),
+            reason);
 }
 
 } // namespace IllustratorApp

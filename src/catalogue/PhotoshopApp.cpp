@@ -99,6 +99,11 @@ QString getAppFullVersion(const QFileInfo& app) {
     return PropertyList::stringValue(root, QStringLiteral("CFBundleVersion"));
 }
 
+QString VersionLabel(const AppClassPtr& entry) {
+    return QFileInfo(entry->appPackege.absolutePath()).fileName() + QStringLiteral(" (") +
+           entry->version + QLatin1Char(')');
+}
+
 bool OpenWith(const QFileInfo& bundle, const QString& paths, Shell::Result* result) {
     return IllustratorApp::OpenWith(bundle, paths, result);
 }

@@ -32,6 +32,9 @@ bool IsAppBooted(const QFileInfo& app);
 // The name of the folder holding the bundle without "Adobe Photoshop ".
 QString getAppName(const AppClassPtr& entry);
 QString getAppFullVersion(const QFileInfo& app);
+// The bundle's folder name and version, as the chooser lists it:
+// "Adobe Photoshop 2024 (25.0.0)".
+QString VersionLabel(const AppClassPtr& entry);
 // The same launch as IllustratorApp::OpenWith, with its result.
 bool OpenWith(const QFileInfo& bundle, const QString& paths, Shell::Result* result = nullptr);
 

@@ -190,42 +190,6 @@ QString unusableNameReason() {
                : QStringLiteral("Its name is not valid UTF-8, so it cannot be opened.");
 }
 
-// A launch that failed: which version, how many documents, and what the
-// shell said.
-void reportLaunchFailure(const IllustratorApp::AppClassPtr& app, qsizetype count,
-                         const Shell::Result& result) {
-    const bool japanese = Localized::isJapanese();
-    const QString version = IllustratorApp::VersionLabel(app->version);
-    QString reason;
-    if (!QFileInfo::exists(app->appPackege.absoluteFilePath()))
-        reason = (japanese ? QStringLiteral("アプリケーションが見つかりません: %1")
-                           : QStringLiteral("The application is no longer at %1."))
-                     .arg(app->appPackege.absoluteFilePath());
-    else if (result.exitCode < 0)
-        reason = japanese ? QStringLiteral("起動コマンドを実行できませんでした。")
-                          : QStringLiteral("The launch command could not be run.");
-    else
-        reason = (japanese ? QStringLiteral("起動コマンドが終了コード %1 で終了しました。")
-                           : QStringLiteral("The launch command ended with status %1."))
-                     .arg(result.exitCode);
-    // The shell's own words, a few lines of them.
-    const QString said = result.output.trimmed().section(QLatin1Char('\n'), 0, 2).left(400);
-    if (!said.isEmpty())
-        reason += CR + said;
-    if (japanese)
-        Globals::ShowAlertModalOK(QStringLiteral("%1 を %2 個の書類とともに起動できませんでした。")
-                                      .arg(version)
-                                      .arg(count),
-                                  reason);
-    else
-        Globals::ShowAlertModalOK(
-            QStringLiteral("%1 could not be launched with %2 %3.")
-                .arg(version)
-                .arg(count)
-                .arg(count == 1 ? QStringLiteral("document") : QStringLiteral("documents")),
-            reason);
-}
-
 } // namespace
 
 void App::Event_OpenDocument(const QList<QFileInfo>& items) {
@@ -342,7 +306,9 @@ void App::RunStart() {
         Shell::Result result;
         if (!IllustratorApp::OpenWith(
                 entry->appPackege, entry->OpenFilePaths.join(QLatin1Char(' ')).trimmed(), &result))
-            reportLaunchFailure(entry, entry->OpenFilePaths.size(), result);
+            IllustratorApp::ReportLaunchFailure(IllustratorApp::VersionLabel(entry->version),
+                                                entry->appPackege, entry->OpenFilePaths.size(),
+                                                result);
     }
     Globals::AppQuit();
 }

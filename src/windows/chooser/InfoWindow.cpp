@@ -837,7 +837,11 @@ void InfoWindow::OpenFile(int row) {
                 const auto ps = m_Listbox1->cellTagAt(row, 0).value<PhotoshopApp::AppClassPtr>();
                 if (!ps)
                     throw std::runtime_error("row without an application");
-                PhotoshopApp::OpenWith(ps->appPackege, ShellPath(nativePathOf(fc.File)));
+                Shell::Result result;
+                if (!PhotoshopApp::OpenWith(ps->appPackege, ShellPath(nativePathOf(fc.File)),
+                                            &result))
+                    IllustratorApp::ReportLaunchFailure(PhotoshopApp::VersionLabel(ps),
+                                                        ps->appPackege, 1, result);
             }
             closeWindow(QDialog::Accepted);
             return;
