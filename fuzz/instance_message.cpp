@@ -19,14 +19,19 @@ void check(bool condition) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // The input as it is, without a copy: the target runs tens of thousands
+    // of times a second, and every allocation adds to what the address
+    // sanitizer keeps back.
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
     const qint64 length = SingleInstance::frameLength(bytes);
     check(length >= -1 && length <= bytes.size());
     // Bytes that arrive in pieces: every shorter start of a message asks for
     // more, never refuses, and a refused start stays refused.
     for (qsizetype cut = 0; cut <= bytes.size(); cut += 1 + cut / 3) {
-        const qint64 part = SingleInstance::frameLength(bytes.left(cut));
+        const qint64 part =
+            SingleInstance::frameLength(QByteArray::fromRawData(bytes.constData(), cut));
         if (length < 0)
             check(part == 0 || part == -1);
         else if (length == 0 || cut < length)
@@ -42,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(SingleInstance::encode(*paths) == bytes);
     }
     if (length > 0) {
-        const std::optional<QList<QByteArray>> first = SingleInstance::decode(bytes.left(length));
+        const std::optional<QList<QByteArray>> first =
+            SingleInstance::decode(QByteArray::fromRawData(bytes.constData(), length));
         if (first)
             check(SingleInstance::frameLength(SingleInstance::encode(*first)) == length);
     }
