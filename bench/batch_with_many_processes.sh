@@ -72,6 +72,8 @@ for i in 0 1 2; do
 EOF
 done
 
+# Documents go to the versions in turn: fewer than three leave some unused.
+versions_used=$((documents < 3 ? documents : 3))
 mkdir -p "$work/docs" "$work/data" "$work/runtime"
 chmod 700 "$work/runtime"
 docs=()
@@ -97,13 +99,13 @@ run_once() {
     # Each version starts once, and every document reaches one of them.
     local starts arguments=0
     starts=$(grep -c '"pid"' "$work/launches.log" || true)
-    for ((w = 0; w < 50 && starts < 3; w++)); do
+    for ((w = 0; w < 50 && starts < versions_used; w++)); do
         sleep 0.1
         starts=$(grep -c '"pid"' "$work/launches.log" || true)
     done
     arguments=$(grep -o 'poster [0-9]*\.ai' "$work/launches.log" | sort -u | wc -l)
     stop_apps
-    if [[ $starts != 3 || $arguments != "$documents" ]]; then
+    if [[ $starts != "$versions_used" || $arguments != "$documents" ]]; then
         echo "wrong launches: $starts starts, $arguments of $documents documents" >&2
         exit 1
     fi
@@ -127,7 +129,8 @@ start_sleepers() {
     done
 }
 
-processes() { find /proc -maxdepth 1 -name '[0-9]*' | wc -l; }
+# Processes come and go while /proc is listed: count the names, never fail.
+processes() { ls /proc 2>/dev/null | grep -c '^[0-9]' || true; }
 
 echo "documents: $documents, extra processes: $extra, pairs: $pairs"
 run_once >/dev/null # warm-up

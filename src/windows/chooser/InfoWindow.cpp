@@ -46,7 +46,7 @@
 #include "windows/chooser/AttachedWindow.h"
 #include "windows/chooser/myListBox.h"
 #include "windows/details/MoreInfoSheet.h"
-#include "windows/details/ProgressWheel.h"
+#include "support/widgets/ProgressWheel.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "texts/MyGlobalTexts.h"
 #include "windows/chooser/InfoWindow.h"
 #include "windows/chooser/myListBox.h"
-#include "windows/details/ProgressWheel.h"
+#include "support/widgets/ProgressWheel.h"
 
 namespace {
 

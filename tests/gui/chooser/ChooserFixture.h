@@ -27,7 +27,7 @@
 #include "texts/Texts.h"
 #include "windows/chooser/InfoWindow.h"
 #include "windows/chooser/myListBox.h"
-#include "windows/details/ProgressWheel.h"
+#include "support/widgets/ProgressWheel.h"
 
 class ChooserFixture : public ::testing::Test {
 protected:

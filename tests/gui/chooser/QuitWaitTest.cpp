@@ -10,7 +10,7 @@
 
 #include "ChooserFixture.h"
 #include "mock/TestBundles.h"
-#include "windows/details/ProgressWheel.h"
+#include "support/widgets/ProgressWheel.h"
 
 namespace {
 

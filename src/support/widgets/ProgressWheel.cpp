@@ -1,4 +1,4 @@
-#include "windows/details/ProgressWheel.h"
+#include "support/widgets/ProgressWheel.h"
 
 #include <QPainter>
 #include <QTimer>

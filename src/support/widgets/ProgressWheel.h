@@ -4,7 +4,8 @@
 
 class QTimer;
 
-// The small spinning wheel that tells the user a reading is under way. It
+// The small turning wheel that tells the user the program is busy (a reading,
+// a version being asked to quit). It
 // turns only while it is visible.
 class ProgressWheel : public QWidget {
     Q_OBJECT
