@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -35,6 +36,7 @@
 #include "support/Globals.h"
 #include "support/MyGlobal.h"
 #include "support/StringEx.h"
+#include "support/widgets/ProgressWheel.h"
 #include "support/widgets/QtPicture.h"
 #include "support/widgets/TextWidth.h"
 #include "support/widgets/WindowEx.h"
@@ -46,7 +48,6 @@
 #include "windows/chooser/AttachedWindow.h"
 #include "windows/chooser/myListBox.h"
 #include "windows/details/MoreInfoSheet.h"
-#include "support/widgets/ProgressWheel.h"
 
 namespace {
 
@@ -403,6 +404,9 @@ void InfoWindow::showEvent(QShowEvent* event) {
 bool InfoWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose)
         showBubbleIfOnScreen();
+    // The details sheet has gone from the screen: the bubble may come back.
+    if (event->type() == QEvent::Hide && qobject_cast<MoreInfoSheet*>(watched))
+        showBubbleIfOnScreen();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -414,8 +418,18 @@ bool InfoWindow::event(QEvent* event) {
     return QDialog::event(event);
 }
 
+bool InfoWindow::hasOpenSheet() const {
+    const QList<MoreInfoSheet*> sheets = findChildren<MoreInfoSheet*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(sheets.begin(), sheets.end(),
+                       [](const MoreInfoSheet* sheet) { return sheet->isVisible(); });
+}
+
 void InfoWindow::showBubbleIfOnScreen() {
-    if (!m || !isVisible() || !windowHandle() || !windowHandle()->isExposed())
+    // Not while the details sheet hangs from the window: a window manager
+    // that loses the focused sheet hands the focus to the window mapped
+    // last, and a bubble, which takes no keys, would leave the chooser
+    // without the keyboard. The bubble comes when the sheet has gone.
+    if (!m || !isVisible() || !windowHandle() || !windowHandle()->isExposed() || hasOpenSheet())
         return;
     m->reposition();
     if (!m->isVisible()) {
@@ -1206,6 +1220,7 @@ void InfoWindow::MoreButton_Pressed() {
     sheet->DisplayInfo(theFileClass);
     sheet->Label1()->setText(theFileClass->time_TotalSeconds + QLatin1Char(' ') +
                              Localized::kSeconds());
+    sheet->installEventFilter(this);
     sheet->ShowWithin(this);
 }
 

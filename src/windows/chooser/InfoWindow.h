@@ -179,8 +179,10 @@ private:
     QPoint bubbleAnchor() const;
     // Shows the document's name in its label, shortened to fit.
     void showFileName();
-    // Shows the bubble once the window itself is on screen.
+    // Shows the bubble once the window itself is on screen and no sheet
+    // hangs from it.
     void showBubbleIfOnScreen();
+    bool hasOpenSheet() const;
     template <class Handler> void guarded(Handler handler);
 
     myListBox* m_Listbox1 = nullptr;
