@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QScopedValueRollback>
 #include <QStringDecoder>
 #include <QThread>
 
@@ -194,19 +195,25 @@ QString unusableNameReason() {
 
 void App::Event_OpenDocument(const QList<QFileInfo>& items) {
     ++countDrop;
-    for (QFileInfo item : items) {
-        const QString given = item.filePath();
-        // A link (the desktop's alias) stands for its target; a link whose
-        // target is gone resolves to nothing and is rejected below.
-        if (item.isSymLink())
-            item = QFileInfo(item.canonicalFilePath());
-        // Folders (packages included) are rejected by the folder test.
-        const bool accepted =
-            !item.filePath().isEmpty() && item.exists() && !item.isDir() && !item.isSymLink();
-        if (accepted)
-            DropItems.append(item);
-        else if (isOutOfReach(given))
-            reportDocumentFailure(nameOf(QFileInfo(given)), true, outOfReachReason());
+    {
+        // Nothing else is picked up while an alert below waits: a request
+        // taken then would count as the next open event before this one has
+        // started the run, and no run would start at all.
+        const QScopedValueRollback<bool> holdRequests(m_pickingUp, true);
+        for (QFileInfo item : items) {
+            const QString given = item.filePath();
+            // A link (the desktop's alias) stands for its target; a link whose
+            // target is gone resolves to nothing and is rejected below.
+            if (item.isSymLink())
+                item = QFileInfo(item.canonicalFilePath());
+            // Folders (packages included) are rejected by the folder test.
+            const bool accepted =
+                !item.filePath().isEmpty() && item.exists() && !item.isDir() && !item.isSymLink();
+            if (accepted)
+                DropItems.append(item);
+            else if (isOutOfReach(given))
+                reportDocumentFailure(nameOf(QFileInfo(given)), true, outOfReachReason());
+        }
     }
     // Requests still waiting in the inbox, and starts still on their way to
     // it, are documents to come (the run waits for them). The test closes

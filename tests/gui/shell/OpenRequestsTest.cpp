@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "catalogue/ShellPath.h"
@@ -15,6 +17,35 @@
 namespace {
 
 using Paths = QList<QByteArray>;
+
+// While it lives, folder permissions keep this thread out even when it runs
+// as root: the two capabilities that let root past them are dropped from its
+// effective set, and given back at the end.
+class KeptOutLikeAnyUser {
+public:
+    KeptOutLikeAnyUser() {
+        if (::geteuid() != 0 || !capabilities(SYS_capget, m_saved))
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_dropped = capabilities(SYS_capset, reduced);
+    }
+    ~KeptOutLikeAnyUser() {
+        if (m_dropped)
+            capabilities(SYS_capset, m_saved);
+    }
+    KeptOutLikeAnyUser(const KeptOutLikeAnyUser&) = delete;
+    KeptOutLikeAnyUser& operator=(const KeptOutLikeAnyUser&) = delete;
+
+private:
+    static bool capabilities(long call, __user_cap_data_struct* data) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        return ::syscall(call, &header, data) == 0;
+    }
+
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_dropped = false;
+};
 
 class OpenRequestsTest : public ShellTest {
 protected:
@@ -219,6 +250,36 @@ TEST_F(OpenRequestsTest, ItemsBehindAFolderThatKeepsTheUserOutAreReported) {
     EXPECT_TRUE(alerts.dialogs[0].explanation.startsWith(
         QStringLiteral("A folder on its path does not let you in.")));
     EXPECT_EQ(launches(), QStringList{launchOf({a})});
+}
+
+// The alert for an item behind a closed folder waits in an event loop of its
+// own, where a later start's hand-off arrives. It joins the run, which still
+// starts once the alert is answered, and launches every document once.
+TEST_F(OpenRequestsTest, AHandOffDuringTheFirstRequestsAlertJoinsTheRun) {
+    const QByteArray a = document("a.ai");
+    const QByteArray b = document("b.ai");
+    const QString closed = docs.path() + QStringLiteral("/closed");
+    ASSERT_TRUE(QDir().mkpath(closed));
+    QFile(closed + QStringLiteral("/in.ai")).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
+    const KeptOutLikeAnyUser keptOut;
+    struct stat info {};
+    if (::stat(QFile::encodeName(closed + QStringLiteral("/in.ai")).constData(), &info) == 0)
+        GTEST_SKIP() << "the closed folder lets this process in";
+
+    // What the instance's event loop does when a later start hands over.
+    alerts.onDialog = [&](const MessageDialogSpec&) {
+        if (inbox.post({b}))
+            app->pickUpOpenRequests();
+    };
+    inbox.post({QFile::encodeName(closed) + "/in.ai", a});
+    app->pickUpOpenRequests();
+    ::chmod(QFile::encodeName(closed).constData(), 0755);
+    ASSERT_EQ(alerts.dialogs.size(), 1);
+    EXPECT_EQ(alerts.dialogs[0].message,
+              QStringLiteral("The document \u201Cin.ai\u201D could not be read."));
+    EXPECT_EQ(launches(), QStringList{launchOf({a, b})});
+    EXPECT_EQ(host.quitCodes, QList<int>{0});
 }
 
 TEST_F(OpenRequestsTest, AFailedLaunchNamesTheVersionAndTheNumberOfDocuments) {
