@@ -6,18 +6,31 @@
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace TestEnvironment {
 
 namespace {
-QTemporaryDir* g_home = nullptr;
-}
+
+// Every test runs in a process of its own with a home of its own: removed
+// when that process ends, but never by a child it forked, which ends while
+// the test still uses the home.
+struct Home {
+    QTemporaryDir dir{QDir::tempPath() + "/tavi-test-XXXXXX"};
+    const pid_t owner = ::getpid();
+    ~Home() { dir.setAutoRemove(::getpid() == owner); }
+};
+
+Home* g_home = nullptr;
+
+} // namespace
 
 void isolateHome() {
     if (g_home)
         return;
-    g_home = new QTemporaryDir(QDir::tempPath() + "/tavi-test-XXXXXX");
-    const QString root = g_home->path();
+    static Home home;
+    g_home = &home;
+    const QString root = g_home->dir.path();
     for (const char* sub : {"home", "data", "config", "cache", "runtime"})
         QDir(root).mkpath(sub);
     QFile::setPermissions(root + "/runtime",
@@ -31,12 +44,12 @@ void isolateHome() {
 
 QString home() {
     isolateHome();
-    return g_home->path() + "/home";
+    return g_home->dir.path() + "/home";
 }
 
 QString freshDataHome() {
     isolateHome();
-    const QString dir = g_home->path() + "/data-" + QUuid::createUuid().toString(QUuid::Id128);
+    const QString dir = g_home->dir.path() + "/data-" + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(dir);
     qputenv("XDG_DATA_HOME", dir.toUtf8());
     return dir;
