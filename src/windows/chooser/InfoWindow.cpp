@@ -433,6 +433,11 @@ void InfoWindow::showBubbleIfOnScreen() {
         return;
     m->reposition();
     if (!m->isVisible()) {
+        // A window manager minimises the bubble along with its window. Shown
+        // again still marked minimised, the bubble would ask to be minimised,
+        // and the manager would take the window down with it: a minimised
+        // chooser could never be brought back.
+        m->setWindowState(m->windowState() & ~Qt::WindowMinimized);
         m->show();
         m->raise();
     }

@@ -66,4 +66,32 @@ TEST_F(BubbleAndSheetTest, BubbleComesBackOnlyOnceTheSheetHasGone) {
     EXPECT_EQ(watch.shown, 1);
 }
 
+// Minimised, the window takes its bubble down with it; the window manager
+// marks the bubble minimised too. Brought back, the window shows its bubble
+// again, and a bubble shown still marked minimised would ask the window
+// manager to minimise it, and with it the window it hangs from.
+TEST_F(BubbleAndSheetTest, BubbleComesBackNotMinimisedWithItsWindow) {
+    addIllustrator(QStringLiteral("Adobe Illustrator 2021"), QStringLiteral("25.2.0"));
+    InfoWindow& w = open(document(QStringLiteral("a.ai"), QStringLiteral("22.0.0")));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents();
+    ASSERT_TRUE(w.m && w.m->isVisible());
+
+    w.setWindowState(w.windowState() | Qt::WindowMinimized);
+    w.m->setWindowState(w.m->windowState() | Qt::WindowMinimized); // as the manager does
+    w.m->hide();
+    QApplication::processEvents();
+    w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
+    w.showNormal();
+    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents();
+
+    ASSERT_TRUE(w.m);
+    EXPECT_TRUE(w.m->isVisible());
+    EXPECT_FALSE(w.m->windowState().testFlag(Qt::WindowMinimized));
+    EXPECT_FALSE(w.windowState().testFlag(Qt::WindowMinimized));
+}
+
 } // namespace
