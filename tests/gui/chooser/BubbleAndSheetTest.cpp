@@ -37,16 +37,24 @@ protected:
     }
 };
 
-class BubbleAndSheetTest : public ChooserFixture {};
+class BubbleAndSheetTest : public ChooserFixture {
+protected:
+    // A chooser on screen with its bubble: a known-bad release keeps the
+    // bubble whatever the sheet decides.
+    InfoWindow& chooserWithBubble() {
+        addIllustrator(QStringLiteral("Adobe Illustrator 2021"), QStringLiteral("25.2.0"));
+        InfoWindow& w = open(document(QStringLiteral("a.ai"), QStringLiteral("22.0.0")));
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QApplication::processEvents();
+        EXPECT_TRUE(w.m && w.m->isVisible());
+        return w;
+    }
+};
 
 TEST_F(BubbleAndSheetTest, BubbleComesBackOnlyOnceTheSheetHasGone) {
-    addIllustrator(QStringLiteral("Adobe Illustrator 2021"), QStringLiteral("25.2.0"));
-    // A known-bad release: its bubble stays whatever the sheet decides.
-    InfoWindow& w = open(document(QStringLiteral("a.ai"), QStringLiteral("22.0.0")));
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QApplication::processEvents();
-    ASSERT_TRUE(w.m && w.m->isVisible());
+    InfoWindow& w = chooserWithBubble();
+    ASSERT_TRUE(w.m);
 
     BubbleWatch watch;
     w.MoreButton()->click();
@@ -71,12 +79,8 @@ TEST_F(BubbleAndSheetTest, BubbleComesBackOnlyOnceTheSheetHasGone) {
 // again, and a bubble shown still marked minimised would ask the window
 // manager to minimise it, and with it the window it hangs from.
 TEST_F(BubbleAndSheetTest, BubbleComesBackNotMinimisedWithItsWindow) {
-    addIllustrator(QStringLiteral("Adobe Illustrator 2021"), QStringLiteral("25.2.0"));
-    InfoWindow& w = open(document(QStringLiteral("a.ai"), QStringLiteral("22.0.0")));
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QApplication::processEvents();
-    ASSERT_TRUE(w.m && w.m->isVisible());
+    InfoWindow& w = chooserWithBubble();
+    ASSERT_TRUE(w.m);
 
     w.setWindowState(w.windowState() | Qt::WindowMinimized);
     w.m->setWindowState(w.m->windowState() | Qt::WindowMinimized); // as the manager does

@@ -89,8 +89,29 @@ protected:
                shellPaths.join(QLatin1Char(' ')) + QStringLiteral(" && open ") + bundle;
     }
 
+    // "in.ai" in a folder that lets nobody in (root too, while a
+    // KeptOutLikeAnyUser lives); the folder opens again when the test ends.
+    // Empty when the folder lets this process in all the same.
+    QByteArray documentBehindAClosedFolder() {
+        m_closed = QFile::encodeName(docs.path()) + "/closed";
+        EXPECT_TRUE(QDir().mkpath(QFile::decodeName(m_closed)));
+        QFile(QFile::decodeName(m_closed + "/in.ai")).open(QIODevice::WriteOnly);
+        EXPECT_EQ(::chmod(m_closed.constData(), 0), 0);
+        struct stat info {};
+        return ::stat((m_closed + "/in.ai").constData(), &info) == 0 ? QByteArray()
+                                                                     : m_closed + "/in.ai";
+    }
+    void TearDown() override {
+        if (!m_closed.isEmpty())
+            ::chmod(m_closed.constData(), 0755);
+        ShellTest::TearDown();
+    }
+
     OpenRequestInbox inbox;
     QTemporaryDir docs;
+
+private:
+    QByteArray m_closed;
 };
 
 TEST_F(OpenRequestsTest, RequestsParkedDuringTheOpeningJoinTheFirstRun) {
@@ -234,16 +255,13 @@ TEST_F(OpenRequestsTest, UnusableNamesAreShownWithTheirBytesEscaped) {
 }
 
 TEST_F(OpenRequestsTest, ItemsBehindAFolderThatKeepsTheUserOutAreReported) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not keep root out";
     const QByteArray a = document("a.ai");
-    const QString closed = docs.path() + QStringLiteral("/closed");
-    ASSERT_TRUE(QDir().mkpath(closed));
-    QFile(closed + QStringLiteral("/in.ai")).open(QIODevice::WriteOnly);
-    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
-    inbox.post({QFile::encodeName(closed) + "/in.ai", a});
+    const KeptOutLikeAnyUser keptOut;
+    const QByteArray hidden = documentBehindAClosedFolder();
+    if (hidden.isEmpty())
+        GTEST_SKIP() << "the closed folder lets this process in";
+    inbox.post({hidden, a});
     app->pickUpOpenRequests();
-    ::chmod(QFile::encodeName(closed).constData(), 0755);
     ASSERT_EQ(alerts.dialogs.size(), 1);
     EXPECT_EQ(alerts.dialogs[0].message,
               QStringLiteral("The document \u201Cin.ai\u201D could not be read."));
@@ -258,23 +276,17 @@ TEST_F(OpenRequestsTest, ItemsBehindAFolderThatKeepsTheUserOutAreReported) {
 TEST_F(OpenRequestsTest, AHandOffDuringTheFirstRequestsAlertJoinsTheRun) {
     const QByteArray a = document("a.ai");
     const QByteArray b = document("b.ai");
-    const QString closed = docs.path() + QStringLiteral("/closed");
-    ASSERT_TRUE(QDir().mkpath(closed));
-    QFile(closed + QStringLiteral("/in.ai")).open(QIODevice::WriteOnly);
-    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
     const KeptOutLikeAnyUser keptOut;
-    struct stat info {};
-    if (::stat(QFile::encodeName(closed + QStringLiteral("/in.ai")).constData(), &info) == 0)
+    const QByteArray hidden = documentBehindAClosedFolder();
+    if (hidden.isEmpty())
         GTEST_SKIP() << "the closed folder lets this process in";
-
     // What the instance's event loop does when a later start hands over.
     alerts.onDialog = [&](const MessageDialogSpec&) {
         if (inbox.post({b}))
             app->pickUpOpenRequests();
     };
-    inbox.post({QFile::encodeName(closed) + "/in.ai", a});
+    inbox.post({hidden, a});
     app->pickUpOpenRequests();
-    ::chmod(QFile::encodeName(closed).constData(), 0755);
     ASSERT_EQ(alerts.dialogs.size(), 1);
     EXPECT_EQ(alerts.dialogs[0].message,
               QStringLiteral("The document \u201Cin.ai\u201D could not be read."));
