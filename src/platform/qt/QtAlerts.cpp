@@ -72,11 +72,21 @@ void keepLinesWhole(QMessageBox& box) {
     }
 }
 
+// The texts name documents and applications, whose names come from outside:
+// shown as they are, never read as markup, which could change what a name
+// looks like or load an image file that the name points at.
+void showAsText(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
+}
+
 } // namespace
 
 void QtAlerts::messageBox(const QString& text) {
     QMessageBox box;
     box.setText(withLineFeeds(text));
+    showAsText(box);
     keepLinesWhole(box);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
@@ -90,6 +100,7 @@ DialogButton QtAlerts::showDialog(const MessageDialogSpec& spec) {
     box.setIcon(iconOf(spec.icon));
     box.setText(withLineFeeds(spec.message));
     box.setInformativeText(withLineFeeds(spec.explanation));
+    showAsText(box);
     keepLinesWhole(box);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
 

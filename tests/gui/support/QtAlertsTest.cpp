@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -120,6 +121,39 @@ TEST(QtAlerts, MessageBoxHasItsTextAndOneButton) {
     alerts.messageBox("Error 6: A JSONException has occurred.");
     EXPECT_EQ(seen.text, "Error 6: A JSONException has occurred.");
     EXPECT_EQ(seen.buttons.size(), 1);
+}
+
+// Alerts name documents and applications, whose names come from outside: a
+// name that looks like markup is shown as it is, never read as markup (which
+// could change what the name looks like, or load an image it names).
+TEST(QtAlerts, TextsAreShownAsTextNeverAsMarkup) {
+    const QString name = QStringLiteral("The document \u201C<img src=p><b>x\\xFF.ai\u201D");
+    QtAlerts alerts;
+    for (const bool dialog : {false, true}) {
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (const QLabel* label : box->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty() && label->pixmap().isNull())
+                    shown.append(label->textFormat() == Qt::PlainText
+                                     ? label->text()
+                                     : QStringLiteral("markup: ") + label->text());
+            }
+            box->buttons().value(0)->click();
+        });
+        if (dialog) {
+            MessageDialogSpec spec;
+            spec.message = name;
+            spec.explanation = QStringLiteral("<i>") + name;
+            spec.actionCaption = QStringLiteral("OK");
+            alerts.showDialog(spec);
+            EXPECT_EQ(shown, (QStringList{name, QStringLiteral("<i>") + name}));
+        } else {
+            alerts.messageBox(name);
+            EXPECT_EQ(shown, QStringList{name});
+        }
+    }
 }
 
 TEST(ShowAlertModalOK, ARealCautionAlertWithOnlyOK) {
