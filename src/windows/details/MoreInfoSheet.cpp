@@ -24,12 +24,12 @@
 #include "settings/Preferences.h"
 #include "shell/MainMenuBar.h"
 #include "support/MyGlobal.h"
+#include "support/widgets/ProgressWheel.h"
 #include "texts/Localized.h"
 #include "texts/LocalizedMI.h"
 #include "texts/MyGlobalTexts.h"
 #include "windows/chooser/InfoWindow.h"
 #include "windows/chooser/myListBox.h"
-#include "support/widgets/ProgressWheel.h"
 
 namespace {
 
@@ -76,6 +76,9 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& frame, cons
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setGeometry(frame);
+    // What the labels show comes partly from the document (its version
+    // comments): never markup, which could also load an image file it names.
+    label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setAutoFillBackground(false);
