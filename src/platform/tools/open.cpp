@@ -147,7 +147,10 @@ int main(int argc, char** argv) {
     if (executable.empty())
         return fail(bundle + " names no executable (CFBundleExecutable in " + folder +
                     "/Contents/Info.plist)");
-    if (!isRunnableFile(executable))
+    // Only the bundle's own program is started: a name that leads through a
+    // link to a program elsewhere is one the running test would never see
+    // running, so a later "open BUNDLE" would start it again.
+    if (!isRunnableFile(executable) || BundleMainExecutable::resolved(folder).empty())
         return fail("The executable " + executable + " of " + bundle +
                     " is missing or cannot be run");
     for (const std::string& document : documents) {

@@ -163,6 +163,12 @@ TEST_F(Launch, OpenToolFailsClearlyAndStartsNothing) {
     escape.executable =
         "../../../Adobe Illustrator 2024/Adobe Illustrator.app/Contents/MacOS/Adobe Illustrator";
     const QFileInfo escaping = bundles.addBundle(escape);
+    // A bundle whose executable is a link to another bundle's program.
+    TestBundles::Spec linked = noExe;
+    linked.folder = "Adobe Illustrator Linked";
+    const QFileInfo linking = bundles.addBundle(linked);
+    ASSERT_TRUE(QFile::link(good.absoluteFilePath() + "/Contents/MacOS/Adobe Illustrator",
+                            linking.absoluteFilePath() + "/Contents/MacOS/Adobe Illustrator"));
 
     struct Row {
         QStringList arguments;
@@ -174,6 +180,8 @@ TEST_F(Launch, OpenToolFailsClearlyAndStartsNothing) {
         {{"-a", missingExe.absoluteFilePath()}, "missing or cannot be run"},
         {{"-a", missingKey.absoluteFilePath()}, "names no executable"},
         {{"-a", escaping.absoluteFilePath()}, "names no executable"},
+        {{"-a", linking.absoluteFilePath()}, "missing or cannot be run"},
+        {{linking.absoluteFilePath()}, "missing or cannot be run"},
         {{"-a", good.absoluteFilePath(), work.path() + "/no such document.ai"}, "does not exist"},
         {{}, "usage"},
         {{"-a"}, "usage"},
