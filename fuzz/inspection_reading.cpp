@@ -1,7 +1,9 @@
 // Fuzz target of the document readers: the byte scans, the kind decision and
 // the comment-line scan, through the whole inspection run on a file made of
 // the input, plus the text helpers the run relies on. The comment scan must
-// also agree field for field with the line-by-line scan it replaced.
+// also agree field for field with the line-by-line scan it replaced, and the
+// XMP toolkit asked only where it can find something must answer as the
+// toolkit asked every time.
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 #include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
 #include "inspection/TextNumbers.h"
+#include "inspection/XmpToolkit.h"
 #include "platform/Alerts.h"
 #include "settings/Preferences.h"
 
@@ -142,6 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FileClassPtr record = FileInfo::GetInfoMinimum(QFileInfo(path), (control & 16) != 0);
     check(record != nullptr);
     checkRecord(*record);
+    if (!path.endsWith(QLatin1StringView(".ai"), Qt::CaseInsensitive))
+        check(FileInfo::CreatorTool_mbs(QFileInfo(path)) ==
+              FileInfo::CreatorToolAskingAlways(QFileInfo(path)));
     const QString kind = (control & 64) ? QStringLiteral("EPS") : QStringLiteral("Ai");
     checkAgainstLineByLine(path, kind);
     if (control & 128) {

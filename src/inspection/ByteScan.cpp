@@ -1,5 +1,8 @@
 #include "inspection/ByteScan.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -203,6 +206,11 @@ qsizetype validSequence(std::string_view s) {
 
 } // namespace
 
+size_t Find(std::string_view bytes, std::string_view needle) {
+    const char* hit = find(bytes, needle);
+    return hit ? static_cast<size_t>(hit - bytes.data()) : bytes.size();
+}
+
 qint64 FindFirst(FileChunks& file, std::string_view needle) {
     const auto keep = static_cast<qsizetype>(needle.size()) - 1;
     for (std::string_view piece = file.next(0); !piece.empty(); piece = file.next(keep)) {
@@ -238,31 +246,93 @@ QString CreatorToolValue(std::string_view afterTag) {
     return FileInfo::RegExMatchStr(ValidUtf8(value), QStringLiteral("^.+?(?=<)"));
 }
 
-size_t FindLineStart(std::string_view bytes, char before, char first, char second) {
+namespace {
+
+// What comparing two Bytes16 gives.
+typedef signed char Mask16 __attribute__((vector_size(16)));
+
+Mask16 lanes(bool set) {
+    Mask16 v;
+    std::memset(&v, set ? 0xff : 0, sizeof v);
+    return v;
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char folded(char c) {
+    return isAsciiLetter(c) ? static_cast<char>(c | 0x20) : c;
+}
+
+// Lanes where the word begins, ASCII letters in either case.
+template <size_t N> Mask16 wordAt(const char* h, size_t at, const char (&word)[N]) {
+    Mask16 all = lanes(true);
+    for (size_t k = 0; k < N - 1; ++k) {
+        const Bytes16 bytes = load16(h + at + k);
+        if (isAsciiLetter(word[k]))
+            all &= (bytes | splat(0x20)) == splat(folded(word[k]));
+        else
+            all &= bytes == splat(word[k]);
+    }
+    return all;
+}
+
+// Whether the word begins at h[0], as far as n bytes reach.
+bool wordStarts(const char* h, size_t n, std::string_view word) {
+    const size_t count = std::min(n, word.size());
+    for (size_t k = 0; k < count; ++k) {
+        if (folded(h[k]) != folded(word[k]))
+            return false;
+    }
+    return true;
+}
+
+constexpr char kCreatorWord[] = "%%Creator:";
+constexpr char kCreatorVersionWord[] = "%%AI8_CreatorVersion:";
+static_assert(std::string_view(kCreatorWord) == kCreatorPrefix);
+static_assert(std::string_view(kCreatorVersionWord) == kCreatorVersionPrefix);
+
+} // namespace
+
+size_t FindCommentStart(std::string_view bytes, char before, unsigned words) {
     const size_t n = bytes.size();
     const char* h = bytes.data();
-    // Whether a line that starts at i begins with the two bytes, as far as
-    // the bytes reach.
+    const bool creator = (words & kCreatorComment) != 0;
+    const bool version = (words & kCreatorVersionComment) != 0;
     const auto starts = [&](size_t i, char previous) {
-        return h[i] == first && isLineEnd(previous) && (i + 1 == n || h[i + 1] == second);
+        if (!isLineEnd(previous))
+            return false;
+        return (creator && wordStarts(h + i, n - i, kCreatorPrefix)) ||
+               (version && wordStarts(h + i, n - i, kCreatorVersionPrefix));
     };
     if (n == 0 || starts(0, before))
         return 0;
-    const Bytes16 wantedFirst = splat(first);
-    const Bytes16 wantedSecond = splat(second);
+    const Mask16 none = lanes(false);
+    const Bytes16 percent = splat('%');
     const Bytes16 cr = splat('\r');
     const Bytes16 lf = splat('\n');
+    // The cheap test: "%%" and the next two letters of a wanted word.
     const auto probe = [&](size_t at) {
-        return (load16(h + at) == wantedFirst) & (load16(h + at + 1) == wantedSecond);
+        const Bytes16 third = load16(h + at + 2) | splat(0x20);
+        const Bytes16 fourth = load16(h + at + 3) | splat(0x20);
+        return (load16(h + at) == percent) & (load16(h + at + 1) == percent) &
+               ((creator ? (third == splat('c')) & (fourth == splat('r')) : none) |
+                (version ? (third == splat('a')) & (fourth == splat('i')) : none));
     };
     const auto hits = [&](size_t at) {
         const Bytes16 previous = load16(h + at - 1);
-        return probe(at) & ((previous == cr) | (previous == lf));
+        return ((previous == cr) | (previous == lf)) &
+               ((creator ? wordAt(h, at, kCreatorWord) : none) |
+                (version ? wordAt(h, at, kCreatorVersionWord) : none));
     };
+    constexpr size_t kReach = sizeof kCreatorVersionWord - 2;
     size_t i = 1;
-    // The vectors reach one byte before and one byte after each step.
-    if (const size_t hit = vectorSearch(i, n - 1, probe, hits); hit != kNone)
-        return hit;
+    // The vectors reach one byte before each step and kReach bytes after.
+    if (n > kReach) {
+        if (const size_t hit = vectorSearch(i, n - kReach, probe, hits); hit != kNone)
+            return hit;
+    }
     for (; i < n; ++i) {
         if (starts(i, h[i - 1]))
             return i;
@@ -289,6 +359,55 @@ size_t FindLineEnd(std::string_view bytes) {
     return n;
 }
 
+size_t FindPacketWord(std::string_view bytes, size_t from, PacketWord kind, size_t width) {
+    constexpr std::string_view lead = "?xpacket ";
+    const std::string_view tail = kind == PacketWord::Header ? "begin=" : "end=";
+    const size_t reach = (lead.size() + tail.size() - 1) * width; // offset of the last character
+    const size_t n = bytes.size();
+    if (n <= reach || from >= n - reach)
+        return n;
+    const char* h = bytes.data();
+    const auto isWord = [&](size_t at) {
+        for (size_t k = 0; k < lead.size(); ++k) {
+            if (h[at + k * width] != lead[k])
+                return false;
+        }
+        const size_t rest = at + lead.size() * width;
+        for (size_t k = 0; k < tail.size(); ++k) {
+            if (h[rest + k * width] != tail[k])
+                return false;
+        }
+        return true;
+    };
+    // Candidates: the "?", the "x" and the first letter after the blank,
+    // which tells a header from a trailer.
+    const Bytes16 question = splat('?');
+    const Bytes16 x = splat('x');
+    const Bytes16 letter = splat(tail.front());
+    const size_t letterAt = lead.size() * width;
+    const auto probe = [&](size_t at) {
+        return (load16(h + at) == question) & (load16(h + at + width) == x) &
+               (load16(h + at + letterAt) == letter);
+    };
+    // Candidates start before last; a step's vectors then stay within the
+    // bytes, as letterAt is less than reach.
+    const size_t last = n - reach;
+    size_t i = from;
+    while (true) {
+        const size_t hit = vectorSearch(i, last, probe, probe);
+        if (hit == kNone)
+            break;
+        if (isWord(hit))
+            return hit;
+        i = hit + 1;
+    }
+    for (; i < last; ++i) {
+        if (h[i] == '?' && isWord(i))
+            return i;
+    }
+    return n;
+}
+
 QString ValidUtf8(std::string_view bytes) {
     QByteArray clean;
     clean.reserve(static_cast<qsizetype>(bytes.size()));
@@ -298,7 +417,10 @@ QString ValidUtf8(std::string_view bytes) {
             clean.append(bytes.data(), length);
         bytes.remove_prefix(static_cast<size_t>(length > 0 ? length : 1));
     }
-    return QString::fromUtf8(clean);
+    // Every valid character is kept, a byte-order mark at the start too
+    // (QString::fromUtf8 would drop that one).
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decode(clean);
 }
 
 } // namespace ByteScan

@@ -16,6 +16,9 @@ inline constexpr std::string_view kPostScriptMarker = "%!PS-Adobe-";
 // How many bytes after the tag the element's value may take.
 inline constexpr qsizetype kCreatorToolValueBytes = 100;
 
+// Offset of the first occurrence of needle in bytes, or bytes.size().
+size_t Find(std::string_view bytes, std::string_view needle);
+
 // Offset of the first occurrence of needle lying wholly within what the
 // reader delivers, or -1. Letter case counts.
 qint64 FindFirst(FileChunks& file, std::string_view needle);
@@ -33,13 +36,34 @@ QString CreatorToolValue(std::string_view afterTag);
 // The bytes as UTF-8 text, invalid sequences left out.
 QString ValidUtf8(std::string_view bytes);
 
+// The comment lines that hold a document's versions, and which of them a
+// search looks for.
+inline constexpr std::string_view kCreatorPrefix = "%%Creator:";
+inline constexpr std::string_view kCreatorVersionPrefix = "%%AI8_CreatorVersion:";
+enum CommentWords : unsigned { kCreatorComment = 1, kCreatorVersionComment = 2 };
+
 // Offset of the first line start in bytes (a position right after a
-// carriage return or a line feed; before is the byte ahead of bytes[0]) that
-// begins with the bytes first and second. A line start on the last byte
-// needs only first there. bytes.size() when there is none.
-size_t FindLineStart(std::string_view bytes, char before, char first, char second);
+// carriage return or a line feed; before is the byte ahead of bytes[0])
+// whose line begins with one of the wanted prefixes, ASCII letters in
+// either case. A line start too near the end of bytes for its whole prefix
+// counts when the bytes that are there match. bytes.size() when there is
+// none.
+size_t FindCommentStart(std::string_view bytes, char before, unsigned words);
 
 // Offset of the first carriage return or line feed, or bytes.size().
 size_t FindLineEnd(std::string_view bytes);
+
+// The words of the XMP toolkit's packet wrapper: "?xpacket begin=" opens a
+// packet (the header), "?xpacket end=" closes it (the trailer). The
+// toolkit's scanner reads their characters one, two or four bytes apart
+// (the width) and does not look at the bytes between them.
+enum class PacketWord { Header, Trailer };
+
+// Offset of the first such word of that width that starts at or after
+// from and lies wholly within bytes, or bytes.size().
+size_t FindPacketWord(std::string_view bytes, size_t from, PacketWord kind, size_t width);
+
+// The longest word, in bytes.
+inline constexpr size_t kPacketWordBytes = 4 * 15;
 
 } // namespace ByteScan

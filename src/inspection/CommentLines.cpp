@@ -21,7 +21,7 @@ bool CommentLines::refill() {
     return true;
 }
 
-CommentLines::Step CommentLines::next(std::string_view& line) {
+CommentLines::Step CommentLines::next(std::string_view& line, unsigned words) {
     while (true) {
         if (m_pos >= static_cast<qsizetype>(m_piece.size()) && !refill())
             return Step::End;
@@ -37,7 +37,7 @@ CommentLines::Step CommentLines::next(std::string_view& line) {
             m_piece.substr(static_cast<size_t>(m_pos), static_cast<size_t>(until - m_pos));
         const char before = m_pos > 0 ? m_piece[static_cast<size_t>(m_pos - 1)] : m_before;
         const auto found =
-            static_cast<qsizetype>(ByteScan::FindLineStart(window, before, '%', '%'));
+            static_cast<qsizetype>(ByteScan::FindCommentStart(window, before, words));
         if (m_pos + found < until) {
             line = takeLine(m_pos + found);
             return Step::Line;

@@ -7,14 +7,16 @@
 
 #include "inspection/FileChunks.h"
 
-// The lines of a file that begin with "%%", as every creator comment does,
-// read in pieces. All other lines are passed over by a vector search for the
-// next line start that holds "%%", so the cost grows with the bytes, not with
-// the number of lines, also where a file is full of comments of a single
-// "%". A few other lines that begin with "%" may be handed out as well
-// (where the search stops before their second byte). A carriage return, a
-// line feed or both end a line. Lines longer than kMaxLineBytes are cut
-// there, so one endless line cannot exhaust memory.
+// The creator comment lines of a file ("%%Creator:" and
+// "%%AI8_CreatorVersion:", letters in either case), read in pieces. All
+// other lines are passed over by a vector search for the next line start
+// that holds one of the wanted prefixes, so the cost grows with the bytes,
+// not with the number of lines, whatever the lines hold: also where a file
+// is all comments, or all near misses of a creator comment. A few other
+// lines may be handed out as well (where a line start is too near the end of
+// a file for its whole prefix). A carriage return, a line feed or both end a
+// line. Lines longer than kMaxLineBytes are cut there, so one endless line
+// cannot exhaust memory.
 class CommentLines {
 public:
     static constexpr qsizetype kMaxLineBytes = 1024 * 1024;
@@ -30,9 +32,10 @@ public:
 
     explicit CommentLines(const QString& path);
 
-    // The line's view stays valid until the next call. At the end of the
-    // file End comes straight after the last line, without a pause.
-    Step next(std::string_view& line);
+    // words: the prefixes looked for (ByteScan::CommentWords). The line's
+    // view stays valid until the next call. At the end of the file End comes
+    // straight after the last line, without a pause.
+    Step next(std::string_view& line, unsigned words);
 
 private:
     bool refill();

@@ -1,5 +1,6 @@
 #include "inspection/CommentScan.h"
 
+#include "inspection/ByteScan.h"
 #include "inspection/CommentLines.h"
 #include "inspection/TextNumbers.h"
 #include "platform/Clock.h"
@@ -9,8 +10,8 @@ namespace FileInfo {
 
 namespace {
 
-constexpr std::string_view kCreatorPrefix = "%%Creator:";
-constexpr std::string_view kCreatorVersionPrefix = "%%AI8_CreatorVersion:";
+using ByteScan::kCreatorPrefix;
+using ByteScan::kCreatorVersionPrefix;
 
 bool startsWithIgnoringCase(std::string_view line, std::string_view prefix) {
     if (line.size() < prefix.size())
@@ -67,6 +68,15 @@ bool isLegacyEpsVersion(const QString& creator1) {
 
 } // namespace
 
+unsigned CommentWordsWanted(const FileClass& record) {
+    unsigned words = 0;
+    if (record.Creator1.isEmpty() || record.Kind == QLatin1StringView("EPS"))
+        words |= ByteScan::kCreatorComment;
+    if (record.AI8_CreatorVersion.isEmpty())
+        words |= ByteScan::kCreatorVersionComment;
+    return words;
+}
+
 bool CommentScanSettled(const FileClass& record) {
     return record.Kind == QLatin1StringView("EPS") && !record.Creator1.isEmpty() &&
            !record.AI8_CreatorVersion.isEmpty() && Preferences::pIsNotDetectEPSCompatibleVer;
@@ -114,8 +124,8 @@ bool TakeCommentLine(FileClass& record, std::string_view line, double& t) {
 
 void ScanComments(FileClass& record, double start, double& t, bool useTimeLimit) {
     CommentLines lines(record.File.filePath());
-    // Only lines that begin with "%%" can hold a creator comment, and only
-    // those are handed out. The clock is read before the first line and at
+    // Only the creator comments that can still change the record are handed
+    // out. The clock is read before the first line and at
     // the search's pauses: one read per 64 KiB costs nothing measurable.
     const auto timeIsUp = [&] {
         return useTimeLimit &&
@@ -127,7 +137,7 @@ void ScanComments(FileClass& record, double start, double& t, bool useTimeLimit)
     }
     std::string_view line;
     while (!CommentScanSettled(record)) {
-        const CommentLines::Step step = lines.next(line);
+        const CommentLines::Step step = lines.next(line, CommentWordsWanted(record));
         if (step == CommentLines::Step::End)
             break;
         if (step == CommentLines::Step::Pause) {

@@ -21,6 +21,10 @@ void ScanComments(FileClass& record, double start, double& t, bool useTimeLimit)
 // their timings. True when that settles the scan.
 bool TakeCommentLine(FileClass& record, std::string_view line, double& t);
 
+// The comment lines (ByteScan::CommentWords) that can still change the
+// record: TakeCommentLine passes over every other line.
+unsigned CommentWordsWanted(const FileClass& record);
+
 // Whether the EPS option ends the scan before the next line.
 bool CommentScanSettled(const FileClass& record);
 

@@ -32,20 +32,28 @@ void FileChunks::fail(const char* action, int error) const {
 }
 
 std::string_view FileChunks::next(qsizetype keep) {
-    if (m_buffer.empty())
-        m_buffer.resize(static_cast<size_t>(kPieceSize));
-    keep = std::clamp<qsizetype>(keep, 0, std::min<qsizetype>(m_pieceSize, kPieceSize / 2));
+    if (!m_buffer) {
+        // Sized to the file as it was opened (a small document needs no
+        // full piece), and not filled before the reads fill it.
+        qint64 expected = static_cast<qint64>(m_file.size());
+        if (m_limit >= 0)
+            expected = std::min(expected, m_limit);
+        m_capacity =
+            static_cast<qsizetype>(std::clamp<qint64>(expected + 1, kSmallestPiece, kPieceSize));
+        m_buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(m_capacity));
+    }
+    keep = std::clamp<qsizetype>(keep, 0, std::min<qsizetype>(m_pieceSize, m_capacity / 2));
     if (keep > 0)
-        std::memmove(m_buffer.data(), m_buffer.data() + (m_pieceSize - keep),
+        std::memmove(m_buffer.get(), m_buffer.get() + (m_pieceSize - keep),
                      static_cast<size_t>(keep));
 
     qsizetype filled = keep;
-    qsizetype wanted = kPieceSize - keep;
+    qsizetype wanted = m_capacity - keep;
     if (m_limit >= 0)
         wanted = static_cast<qsizetype>(std::min<qint64>(wanted, m_limit - m_read));
     const qsizetype fresh = filled;
     while (wanted > 0) {
-        const ssize_t got = ::read(m_fd, m_buffer.data() + filled, static_cast<size_t>(wanted));
+        const ssize_t got = ::read(m_fd, m_buffer.get() + filled, static_cast<size_t>(wanted));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -63,7 +71,7 @@ std::string_view FileChunks::next(qsizetype keep) {
     m_pieceOffset = m_read - keep;
     m_read += filled - keep;
     m_pieceSize = filled;
-    return {m_buffer.data(), static_cast<size_t>(filled)};
+    return {m_buffer.get(), static_cast<size_t>(filled)};
 }
 
 QByteArray FileChunks::readAt(qint64 offset, qsizetype size) {

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "outside/OutsideFile.h"
 
@@ -14,6 +14,9 @@
 class FileChunks {
 public:
     static constexpr qsizetype kPieceSize = 256 * 1024;
+    // Pieces of a file that was smaller than a piece when it was opened
+    // are as large as the file then was, but at least this.
+    static constexpr qsizetype kSmallestPiece = 4 * 1024;
 
     // Opens the file read-only, the way every outside file is opened
     // (OutsideFile: only a regular file, never waiting); at most limit bytes
@@ -24,7 +27,9 @@ public:
 
     // The next piece: the last keep bytes of the previous piece (so that a
     // marker split between two pieces is still seen whole), then fresh bytes.
-    // Empty once no fresh byte is left. Valid until the next call.
+    // Empty once no fresh byte is left. Valid until the next call. A piece
+    // holds at most kPieceSize bytes, fewer when the file was small when it
+    // was opened; keep is at most half a piece.
     std::string_view next(qsizetype keep = 0);
 
     // File offset of the first byte of the piece that next() returned last.
@@ -47,5 +52,6 @@ private:
     qint64 m_read = 0;
     qint64 m_pieceOffset = 0;
     qsizetype m_pieceSize = 0;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_capacity = 0;
 };

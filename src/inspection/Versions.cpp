@@ -1,6 +1,7 @@
 #include "inspection/FileInfo.h"
 #include "inspection/TextNumbers.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include "platform/Alerts.h"
@@ -10,7 +11,18 @@ namespace FileInfo {
 QString RegExMatchStr(const QString& source, const QString& pattern) {
     if (source.isEmpty() || pattern.isEmpty())
         return {};
-    const QRegularExpression expression(pattern);
+    // The readers ask with a few fixed patterns for every document: each is
+    // compiled once and kept (a handful at most, all of the program's own).
+    thread_local QHash<QString, QRegularExpression> compiled;
+    auto known = compiled.constFind(pattern);
+    if (known == compiled.constEnd()) {
+        if (compiled.size() >= 32)
+            compiled.clear();
+        QRegularExpression fresh(pattern);
+        fresh.optimize();
+        known = compiled.insert(pattern, fresh);
+    }
+    const QRegularExpression& expression = *known;
     if (!expression.isValid()) {
         Alerts::instance().messageBox(expression.errorString());
         return {};

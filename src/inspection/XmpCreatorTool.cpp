@@ -1,11 +1,19 @@
 #include <QFile>
+#include <QTemporaryDir>
 
+#include <alloca.h>
+#include <array>
+#include <cstring>
+#include <optional>
 #include <unistd.h>
 
 #include <exempi/xmp.h>
 #include <exempi/xmpconsts.h>
 
+#include "inspection/ByteScan.h"
+#include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
+#include "inspection/XmpToolkit.h"
 #include "platform/Alerts.h"
 
 namespace FileInfo {
@@ -19,6 +27,19 @@ bool ensureToolkit() {
 }
 
 struct ToolkitFailure {};
+
+// The toolkit's PostScript reader looks a byte or two past the data in its
+// stack buffers (after a line's last character, at the end of a file), so
+// what it finds could depend on what the previous reading left on the
+// stack: a document could take the creator comment of another. Zeroing the
+// stack it is about to use, before every opening, makes its answer depend
+// on the document alone. It uses about 260 KiB; this clears four times that.
+[[gnu::noinline]] void clearToolkitStack() {
+    constexpr size_t kBytes = 1024 * 1024;
+    auto* area = static_cast<char*>(alloca(kBytes));
+    explicit_bzero(area, kBytes);
+    asm volatile("" : : "r"(area) : "memory");
+}
 
 // One opening of the file by the toolkit; empty when it finds no creator
 // tool. A failure the toolkit reports (as opposed to "no XMP here") throws
@@ -43,6 +64,7 @@ QString readCreatorTool(const QByteArray& path, XmpOpenFileOptions options, bool
     if (!h.file || !h.value)
         throw ToolkitFailure{};
 
+    clearToolkitStack();
     h.open = xmp_files_open(h.file, path.constData(), options);
     if (!h.open) {
         // The toolkit answers a file it cannot open like one without XMP;
@@ -66,30 +88,200 @@ QString readCreatorTool(const QByteArray& path, XmpOpenFileOptions options, bool
     uint32_t propertyOptions = 0;
     if (!xmp_get_property(h.meta, NS_XAP, "CreatorTool", h.value, &propertyOptions))
         return {};
-    return QString::fromUtf8(xmp_string_cstr(h.value));
+    return ByteScan::ValidUtf8(xmp_string_cstr(h.value));
+}
+
+// What the toolkit can find in a document without a packet depends on its
+// format: in a PDF (it has no handler for one) nothing at all; in a
+// PostScript file the header comments, and "/DOCINFO" dictionaries anywhere,
+// which its PostScript reader turns into a creator tool. Other formats keep
+// their own metadata where only the toolkit knows to look.
+constexpr std::string_view kPdfStart = "%PDF-";
+constexpr std::string_view kPostScriptStart = "%!PS-Adobe-";
+// A PostScript file is read by the toolkit from a copy of its start when
+// its header comments end this far before the end: the reader's buffers,
+// and every search of its that could go on past the header, stay inside.
+constexpr qint64 kHeaderReach = 1024 * 1024;
+constexpr qint64 kCopyMargin = 512 * 1024;
+// Past the copy, none of these may occur (nor within this margin before its
+// end): the dictionary, and what a bounding box given "(atend)" is looked
+// for by.
+constexpr qint64 kLateMargin = 256 * 1024;
+constexpr std::array<std::string_view, 3> kLateMarkers = {"/DOCINFO", "%%Trailer", "%%BoundingBox"};
+
+// Where the toolkit's PostScript reader stops reading header comments: at
+// "%%EndComments" or at the first line that is not a comment ("%" and a
+// printable character). -1 when that is not within head (less a margin for
+// its look-ahead).
+qint64 postScriptHeaderEnd(std::string_view head) {
+    constexpr size_t kLookAhead = 64;
+    size_t at = 0;
+    while (at + kLookAhead < head.size()) {
+        const std::string_view line = head.substr(at);
+        const auto second = static_cast<unsigned char>(line[1]);
+        if (line.starts_with("%%EndComments") || line[0] != '%' || second <= 32 || second > 126)
+            return static_cast<qint64>(at);
+        at += ByteScan::FindLineEnd(line);
+        if (at >= head.size())
+            return -1;
+        if (head[at] == '\r' && at + 1 < head.size() && head[at + 1] == '\n')
+            ++at;
+        ++at;
+    }
+    return -1;
+}
+
+struct Survey {
+    bool packet = false;     // a header with a trailer of its width after it
+    bool lateMarker = false; // one of kLateMarkers at or after lateFrom
+};
+
+// One pass over the file. lateFrom negative: no marker is looked for.
+Survey survey(const QString& path, qint64 lateFrom) {
+    Survey result;
+    FileChunks chunks(path);
+    constexpr std::array<size_t, 3> kWidths = {1, 2, 4};
+    std::array<qint64, 3> header = {-1, -1, -1};
+    const auto keep = static_cast<qsizetype>(ByteScan::kPacketWordBytes) - 1;
+    for (std::string_view piece = chunks.next(0); !piece.empty(); piece = chunks.next(keep)) {
+        const qint64 base = chunks.pieceOffset();
+        for (size_t w = 0; w < kWidths.size(); ++w) {
+            if (header[w] < 0) {
+                const size_t at =
+                    ByteScan::FindPacketWord(piece, 0, ByteScan::PacketWord::Header, kWidths[w]);
+                if (at < piece.size())
+                    header[w] = base + static_cast<qint64>(at);
+            }
+            if (header[w] >= 0) {
+                const auto from = static_cast<size_t>(std::max<qint64>(0, header[w] + 1 - base));
+                if (ByteScan::FindPacketWord(piece, from, ByteScan::PacketWord::Trailer,
+                                             kWidths[w]) < piece.size()) {
+                    result.packet = true;
+                    return result;
+                }
+            }
+        }
+        if (lateFrom >= 0 && !result.lateMarker &&
+            base + static_cast<qint64>(piece.size()) > lateFrom) {
+            const std::string_view late =
+                piece.substr(static_cast<size_t>(std::max<qint64>(0, lateFrom - base)));
+            for (const std::string_view marker : kLateMarkers)
+                result.lateMarker = result.lateMarker || ByteScan::Find(late, marker) < late.size();
+        }
+    }
+    return result;
+}
+
+// How the toolkit is to read a document so that it answers as it would
+// reading the whole file, without reading what cannot change its answer.
+struct Plan {
+    bool ask = true;       // false: it would find nothing
+    qint64 copyBytes = -1; // >= 0: read a copy of this many bytes from the start
+    bool rescan = true;    // whether a second reading by packet scanning may find a packet
+};
+
+Plan planReading(const QString& path) {
+    Plan plan;
+    FileChunks chunks(path);
+    const QByteArray headBytes = chunks.readAt(0, kHeaderReach);
+    const std::string_view head(headBytes.constData(), static_cast<size_t>(headBytes.size()));
+    const bool pdf = head.starts_with(kPdfStart);
+    const bool postScript = head.starts_with(kPostScriptStart);
+    if (!pdf && !postScript)
+        return plan;
+    qint64 copyBytes = -1;
+    if (postScript) {
+        const qint64 end = postScriptHeaderEnd(head);
+        const qint64 size = QFileInfo(path).size();
+        if (end >= 0 && end + kCopyMargin < size)
+            copyBytes = end + kCopyMargin;
+    }
+    const Survey found = survey(path, copyBytes >= 0 ? copyBytes - kLateMargin : -1);
+    if (found.packet)
+        return plan;
+    plan.rescan = false;
+    if (pdf)
+        plan.ask = false;
+    else if (!found.lateMarker)
+        plan.copyBytes = copyBytes;
+    return plan;
+}
+
+// A copy of the document's first bytes, under the document's own file name
+// ending, which the toolkit chooses its reader by.
+class StartCopy {
+public:
+    StartCopy(const QFileInfo& file, qint64 bytes) {
+        const QString suffix = file.suffix();
+        m_path = m_dir.filePath(suffix.isEmpty() ? QStringLiteral("document")
+                                                 : QStringLiteral("document.") + suffix);
+        FileChunks chunks(file.filePath());
+        const QByteArray start = chunks.readAt(0, bytes);
+        QFile out(m_path);
+        if (!m_dir.isValid() || !out.open(QIODevice::WriteOnly) || out.write(start) != start.size())
+            throw ToolkitFailure{};
+    }
+    const QString& path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// The toolkit's reading of path. It has no handler for PDF (nor for .ai
+// files, which are PDF inside): those it only finds by scanning for XMP
+// packets. A format it does know may keep its XMP where its handler does not
+// look, so such a file is read a second time by packet scanning, where that
+// may find a packet.
+QString askToolkit(const QByteArray& path, bool rescan) {
+    if (!ensureToolkit())
+        throw ToolkitFailure{};
+    bool scannedPackets = false;
+    QString tool = readCreatorTool(path, XMP_OPEN_READ, &scannedPackets);
+    if (tool.isEmpty() && !scannedPackets && rescan)
+        tool = readCreatorTool(
+            path, static_cast<XmpOpenFileOptions>(XMP_OPEN_READ | XMP_OPEN_USEPACKETSCANNING),
+            &scannedPackets);
+    return tool;
+}
+
+QString reportFailure() {
+    Alerts::instance().messageBox(QStringLiteral("error: CreatorTool_mbs"));
+    return {};
 }
 
 } // namespace
 
+QString CreatorToolAskingAlways(const QFileInfo& file) {
+    try {
+        return askToolkit(QFile::encodeName(file.filePath()), true);
+    } catch (const ToolkitFailure&) {
+        return reportFailure();
+    }
+}
+
 QString CreatorTool_mbs(const QFileInfo& file) {
     try {
-        if (!ensureToolkit())
-            throw ToolkitFailure{};
-        const QByteArray path = QFile::encodeName(file.filePath());
-        // The toolkit has no handler for PDF (nor for .ai files, which are
-        // PDF inside): those it only finds by scanning for XMP packets. A
-        // format it does know may keep its XMP where its handler does not
-        // look, so such a file is read a second time by packet scanning.
-        bool scannedPackets = false;
-        QString tool = readCreatorTool(path, XMP_OPEN_READ, &scannedPackets);
-        if (tool.isEmpty() && !scannedPackets)
-            tool = readCreatorTool(
-                path, static_cast<XmpOpenFileOptions>(XMP_OPEN_READ | XMP_OPEN_USEPACKETSCANNING),
-                &scannedPackets);
-        return tool;
+        Plan plan;
+        try {
+            plan = planReading(file.filePath());
+        } catch (const InspectionError&) {
+            // The toolkit itself reports what it cannot read.
+        }
+        if (!plan.ask)
+            return {};
+        std::optional<StartCopy> copy;
+        if (plan.copyBytes >= 0) {
+            try {
+                copy.emplace(file, plan.copyBytes);
+            } catch (const ToolkitFailure&) {
+                // No room for the copy: the toolkit reads the whole file.
+            } catch (const InspectionError&) {
+            }
+        }
+        return askToolkit(QFile::encodeName(copy ? copy->path() : file.filePath()), plan.rescan);
     } catch (const ToolkitFailure&) {
-        Alerts::instance().messageBox(QStringLiteral("error: CreatorTool_mbs"));
-        return {};
+        return reportFailure();
     }
 }
 

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <random>
 #include <string>
 
@@ -14,29 +15,61 @@ bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
+bool startsIgnoringCase(std::string_view text, std::string_view prefix) {
+    const size_t count = std::min(text.size(), prefix.size());
+    for (size_t k = 0; k < count; ++k) {
+        if (std::tolower(static_cast<unsigned char>(text[k])) !=
+            std::tolower(static_cast<unsigned char>(prefix[k])))
+            return false;
+    }
+    return true;
+}
+
 // The line searches against their definitions, byte by byte, at every
 // offset (the vector steps start wherever the caller's window does).
 TEST(LineSearch, AgreesWithTheByteByByteDefinition) {
     std::mt19937_64 rng(7);
-    const char alphabet[] = {'%', '%', '%', '\r', '\n', 'x', '\0', '\xff'};
+    const std::string_view pieces[] = {"%",
+                                       "%%",
+                                       "\r",
+                                       "\n",
+                                       "x",
+                                       std::string_view("\0", 1),
+                                       "\xff",
+                                       "%%Creator:",
+                                       "%%cReAtOr:",
+                                       "%%Cr",
+                                       "%%Creator",
+                                       "%%AI8_CreatorVersion:",
+                                       "%%ai8_creatorversion:",
+                                       "%%AI8_CreatorVersion",
+                                       "%%ai",
+                                       "%%AI8\x7f"};
     for (int round = 0; round < 200; ++round) {
-        std::string bytes(rng() % 300, ' ');
-        for (char& c : bytes)
-            c = alphabet[rng() % sizeof alphabet];
+        std::string bytes;
+        const size_t count = rng() % 30;
+        for (size_t k = 0; k < count; ++k)
+            bytes += pieces[rng() % std::size(pieces)];
         for (size_t from = 0; from <= bytes.size(); ++from) {
             const std::string_view view = std::string_view(bytes).substr(from);
-            for (const char before : {'\n', '\r', 'x'}) {
-                size_t expected = view.size();
-                for (size_t i = 0; i < view.size(); ++i) {
-                    const char previous = i == 0 ? before : view[i - 1];
-                    if (view[i] == '%' && isLineEnd(previous) &&
-                        (i + 1 == view.size() || view[i + 1] == '%')) {
-                        expected = i;
-                        break;
+            for (const unsigned words : {1u, 2u, 3u}) {
+                for (const char before : {'\n', '\r', 'x'}) {
+                    size_t expected = view.size();
+                    for (size_t i = 0; i < view.size(); ++i) {
+                        const char previous = i == 0 ? before : view[i - 1];
+                        const std::string_view rest = view.substr(i);
+                        if (isLineEnd(previous) &&
+                            (((words & ByteScan::kCreatorComment) &&
+                              startsIgnoringCase(rest, ByteScan::kCreatorPrefix)) ||
+                             ((words & ByteScan::kCreatorVersionComment) &&
+                              startsIgnoringCase(rest, ByteScan::kCreatorVersionPrefix)))) {
+                            expected = i;
+                            break;
+                        }
                     }
+                    ASSERT_EQ(ByteScan::FindCommentStart(view, before, words), expected)
+                        << round << " " << from << " " << words;
                 }
-                ASSERT_EQ(ByteScan::FindLineStart(view, before, '%', '%'), expected)
-                    << round << " " << from;
             }
             size_t end = 0;
             while (end < view.size() && !isLineEnd(view[end]))

@@ -41,6 +41,19 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Bytes this process has read from files so far, or -1 where the system
+// does not tell.
+inline qint64 bytesReadSoFar() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
 // A fake clock whose reads can run test code: the n-th read (from 1) of
 // microseconds() calls onRead(n) before answering.
 class ScriptedClock : public FakeClock {

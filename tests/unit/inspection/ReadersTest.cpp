@@ -1,6 +1,7 @@
 #include <string>
 
 #include "InspectionFixtures.h"
+#include "inspection/ByteScan.h"
 #include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
 
@@ -188,6 +189,12 @@ TEST_F(CreatorToolTest, ByteScanReadsTheElementForm) {
         EXPECT_EQ(FileInfo::CreatorTool_binaly(file, 1'000'000), QString::fromUtf8(c.tool))
             << c.content.constData();
     }
+    // Every valid character is kept, a byte-order mark at the start too.
+    const QFileInfo marked =
+        folder.write(QStringLiteral("bom.pdf"), tag + "\xef\xbb\xbf" + "Adobe\xef\xbb\xbf 1</x>");
+    EXPECT_EQ(FileInfo::CreatorTool_binaly(marked, 1'000'000),
+              QChar(0xFEFF) + QStringLiteral("Adobe") + QChar(0xFEFF) + QStringLiteral(" 1"));
+    EXPECT_EQ(ByteScan::ValidUtf8("\xef\xbb\xbf\xef\xbb\xbfx"), QString(2, QChar(0xFEFF)) + 'x');
 }
 
 TEST_F(CreatorToolTest, ByteScanSeesOnlyItsPrefix) {
@@ -269,19 +276,6 @@ TEST_F(CreatorToolTest, ToolkitReadsPacketsOfEveryKind) {
         EXPECT_EQ(FileInfo::CreatorTool_mbs(file), QString::fromUtf8(c.tool)) << c.name;
     }
     EXPECT_TRUE(alerts.messages.isEmpty());
-}
-
-// Bytes this process has read from files so far, or -1 where the system
-// does not tell.
-qint64 bytesReadSoFar() {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : io.readAll().split('\n')) {
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    }
-    return -1;
 }
 
 // A second reading by packet scanning can only find something where the

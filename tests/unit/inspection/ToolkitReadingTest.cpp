@@ -1,0 +1,216 @@
+// The XMP toolkit's part of a reading: the same answer whatever was read
+// before, and the same answer whether the toolkit is asked for every file or
+// only where it can find something.
+#include <QDir>
+#include <QStringEncoder>
+
+#include <array>
+
+#include "InspectionFixtures.h"
+#include "inspection/FileInfo.h"
+#include "inspection/XmpToolkit.h"
+
+namespace {
+
+using ToolkitReadingTest = InspectionTest;
+
+QByteArray packetText(const QString& tool) {
+    return (QStringLiteral("<?xpacket begin=\"\uFEFF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                           "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                           "<rdf:Description rdf:about=\"\" "
+                           "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">"
+                           "<xmp:CreatorTool>") +
+            tool +
+            QStringLiteral("</xmp:CreatorTool></rdf:Description></rdf:RDF></x:xmpmeta>\n"
+                           "<?xpacket end=\"r\"?>"))
+        .toUtf8();
+}
+
+QByteArray encoded(const QByteArray& utf8, QStringConverter::Encoding encoding) {
+    QStringEncoder encode(encoding);
+    return encode(QString::fromUtf8(utf8));
+}
+
+QByteArray lines(qsizetype bytes, const char* ending) {
+    QByteArray block;
+    while (block.size() < bytes)
+        block += QByteArray("1 0 0 1 100 200 cm 0.5 g 10 10 m 20 20 l f") + ending;
+    return block;
+}
+
+// Every field a reading fills but the timings.
+QStringList fieldsOf(const FileClassPtr& r) {
+    if (!r)
+        return {QStringLiteral("no record")};
+    return {r->Kind,
+            r->XMP_CreatorTool,
+            r->AI8_CreatorVersion,
+            r->Creator1,
+            r->Creator2,
+            QString::number(r->hasCreator2),
+            QString::number(r->IsIllustratorFile),
+            r->Determine_Created,
+            r->Determine_Saved,
+            QString::number(r->IsSavedLowerVersion),
+            r->AppName,
+            QString::number(r->InfoWindowMode),
+            r->FinderInfo_FileType,
+            r->FinderInfo_Creator,
+            QString::number(r->IsTimeOut)};
+}
+
+// The toolkit's PostScript reader looks past the end of what it has read; a
+// file whose last line has no line end then depends on what an earlier
+// reading left behind, here a file of carriage returns.
+TEST_F(ToolkitReadingTest, ARecordIsTheSameWhateverWasReadBefore) {
+    QByteArray dosHeader("\xc5\xd0\xd3\xc6", 4);
+    for (const quint32 v : {30u, 31u, 0u, 0u, 0u, 0u})
+        dosHeader += QByteArray(reinterpret_cast<const char*>(&v), 4);
+    dosHeader += "\xff\xff";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } documents[] = {
+        {"carriage-returns.eps",
+         "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 1 1\r" + QByteArray(300, '\r')},
+        {"line-feeds.eps",
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1 1\n" + QByteArray(300, '\n')},
+        {"letters.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1 1\n" + QByteArray(300, 'x')},
+        {"dos-header.eps",
+         dosHeader + "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Foo 1.0\n" + QByteArray(300, '\n')},
+        {"unended.eps", "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 1 1\r"
+                        "%%AI8_CreatorVersion: 24.0.0\r%%Creator: Adobe Illustrator(R) 8.0"},
+        {"unended-lf.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1 1\n"
+                           "%%AI8_CreatorVersion: 24.0.0\n%%Creator: Adobe Illustrator(R) 8.0"},
+        {"ended.eps", "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 1 1\r"
+                      "%%AI8_CreatorVersion: 24.0.0\r%%Creator: Adobe Illustrator(R) 8.0\r"},
+        {"packet.pdf", "%PDF-1.6\n" + packetText(QStringLiteral("Adobe Illustrator 27.0"))},
+    };
+    std::vector<QFileInfo> files;
+    std::vector<QStringList> alone;
+    for (const auto& d : documents) {
+        files.push_back(folder.write(QString::fromLatin1(d.name), d.bytes));
+        alone.push_back(fieldsOf(FileInfo::GetInfoMinimum(files.back(), true)));
+    }
+    for (size_t a = 0; a < files.size(); ++a) {
+        for (size_t b = 0; b < files.size(); ++b) {
+            FileInfo::GetInfoMinimum(files[a], true);
+            EXPECT_EQ(fieldsOf(FileInfo::GetInfoMinimum(files[b], true)), alone[b])
+                << documents[b].name << " after " << documents[a].name;
+            // The toolkit alone, too.
+            FileInfo::CreatorToolAskingAlways(files[a]);
+            EXPECT_EQ(FileInfo::CreatorToolAskingAlways(files[b]), alone[b][1])
+                << documents[b].name << " after " << documents[a].name;
+        }
+    }
+    // The file whose creator comment ends the file without a line end gives
+    // nothing, as read in a fresh process; with the line end the toolkit
+    // reads the comment.
+    EXPECT_EQ(alone[4][1], QString());
+    EXPECT_EQ(alone[6][1], QStringLiteral("Adobe Illustrator(R) 8.0"));
+    EXPECT_TRUE(alerts.messages.isEmpty());
+}
+
+// The toolkit asked for every file, against the reading that asks it only
+// where a packet (or, in PostScript, a header comment or "/DOCINFO") can
+// give it something, and only for the start of a large PostScript file
+// whose rest cannot change its answer.
+TEST_F(ToolkitReadingTest, AskingOnlyWhereItCanFindSomethingGivesTheSameAnswer) {
+    const QByteArray utf8 = packetText(QStringLiteral("Tool \u00e9"));
+    const QByteArray packetOpen = utf8.left(utf8.indexOf("<x:xmpmeta"));
+    const QByteArray bare = utf8.mid(utf8.indexOf("<x:xmpmeta"),
+                                     utf8.indexOf("<?xpacket end") - utf8.indexOf("<x:xmpmeta"));
+    const QByteArray header = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 612 792\n"
+                              "%%Creator: Adobe Illustrator(R) 13.0\n%%EndComments\n";
+    const QByteArray big = lines(1536 * 1024, "\n");
+    const QByteArray docInfo = "\n[ /Creator (Doc Info Tool 2.0) /DOCINFO pdfmark\n";
+    QList<QPair<QString, QByteArray>> cases = {
+        {"none.pdf", "%PDF-1.7\n" + lines(4000, "\n")},
+        {"utf8.pdf", "%PDF-1.7\n" + utf8 + lines(4000, "\n")},
+        {"utf16le.pdf", "%PDF-1.7\n" + encoded(utf8, QStringConverter::Utf16LE)},
+        {"utf16be.pdf", "%PDF-1.7\n" + encoded(utf8, QStringConverter::Utf16BE)},
+        {"utf32le.pdf", "%PDF-1.7\n" + encoded(utf8, QStringConverter::Utf32LE)},
+        {"utf32be.pdf", "%PDF-1.7\n" + encoded(utf8, QStringConverter::Utf32BE)},
+        {"cut.pdf", "%PDF-1.7\n" + utf8.left(utf8.size() - 8)},
+        {"cut-trailer.pdf", "%PDF-1.7\n" + utf8.left(utf8.size() - 3)},
+        {"cut-utf16.pdf", "%PDF-1.7\n" + encoded(utf8, QStringConverter::Utf16LE).chopped(5)},
+        {"open-only.pdf", "%PDF-1.7\n" + packetOpen + bare},
+        {"bare.pdf", "%PDF-1.7\n" + bare},
+        {"false-starts.pdf", "%PDF-1.7\n" + packetOpen.repeated(2000)},
+        {"trailer-first.pdf", "%PDF-1.7\n<?xpacket end=\"r\"?>" + packetOpen + bare},
+        {"mixed-widths.pdf",
+         "%PDF-1.7\n" + packetOpen +
+             encoded(bare + "<?xpacket end=\"r\"?>", QStringConverter::Utf16LE)},
+        {"nul-packet.pdf", "%PDF-1.7\n" + utf8.left(utf8.indexOf("<xmp:")) +
+                               QByteArray(3000, '\0') + utf8.mid(utf8.indexOf("<xmp:"))},
+        {"no-extension", "%PDF-1.7\n" + utf8},
+        {"header.eps", header + lines(4000, "\n")},
+        {"header-cr.eps", QByteArray(header).replace('\n', '\r') + lines(4000, "\r")},
+        {"header-crlf.eps", QByteArray(header).replace("\n", "\r\n") + lines(4000, "\r\n")},
+        {"large.eps", header + big},
+        {"large-cr.eps", QByteArray(header).replace('\n', '\r') + lines(1536 * 1024, "\r")},
+        {"large-packet-at-end.eps", header + big + utf8},
+        {"large-docinfo-at-end.eps", header + big + docInfo},
+        {"large-docinfo-near-start.eps", header + docInfo + big},
+        {"large-atend.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n"
+                            "%%Creator: Adobe Illustrator(R) 9.0\n%%EndComments\n" +
+                                big + "%%Trailer\n%%BoundingBox: 0 0 1 1\n%%EOF\n"},
+        {"large-no-header-end.eps",
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: X 1\n" + QByteArray("%%Comment\n").repeated(150'000)},
+        {"large-unended.ps", "%!PS-Adobe-3.0\n%%Creator: Writer 3\n" + big},
+        {"large-packet.pdf", "%PDF-1.7\n" + big + encoded(utf8, QStringConverter::Utf32BE)},
+        {"empty.pdf", ""},
+    };
+    for (const QString& real :
+         {QStringLiteral("/usr/share/tcltk/tk8.6/images/logo.eps"),
+          QStringLiteral("/usr/share/tcltk/tk8.6/images/pwrdLogo.eps"),
+          QStringLiteral("/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf"),
+          QStringLiteral("/usr/share/doc/libtasn1-doc/libtasn1.pdf")}) {
+        QFile file(real);
+        if (file.open(QIODevice::ReadOnly))
+            cases.append({QFileInfo(real).fileName(), file.read(64 * 1024 * 1024)});
+    }
+    int found = 0;
+    for (const auto& [name, bytes] : cases) {
+        const QFileInfo file = folder.write(name, bytes);
+        const QString always = FileInfo::CreatorToolAskingAlways(file);
+        EXPECT_EQ(FileInfo::CreatorTool_mbs(file), always) << name.toStdString();
+        found += always.isEmpty() ? 0 : 1;
+        QFile::remove(file.filePath());
+    }
+    // The table holds cases of both answers.
+    EXPECT_GT(found, 5);
+    EXPECT_TRUE(alerts.messages.isEmpty());
+}
+
+// A document without a packet is read once to learn that; the toolkit does
+// not read such a PDF at all, and reads only the start of a large PostScript
+// file (its PostScript reader goes over the whole file twice, byte by byte).
+TEST_F(ToolkitReadingTest, ReadsALargeDocumentWithoutPacketOnce) {
+    if (bytesReadSoFar() < 0)
+        GTEST_SKIP() << "no read counter";
+    const QByteArray body = lines(8 * 1024 * 1024, "\n");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* tool;
+    } cases[] = {
+        {"large.pdf", "%PDF-1.7\n" + body, ""},
+        {"large.eps",
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1 1\n%%Creator: Adobe Illustrator(R) "
+         "10.0\n%%EndComments\n" +
+             body,
+         "Adobe Illustrator(R) 10.0"},
+    };
+    for (const auto& c : cases) {
+        const QFileInfo file = folder.write(QString::fromLatin1(c.name), c.bytes);
+        const qint64 before = bytesReadSoFar();
+        EXPECT_EQ(FileInfo::CreatorTool_mbs(file), QString::fromLatin1(c.tool)) << c.name;
+        const qint64 read = bytesReadSoFar() - before;
+        EXPECT_LT(read, file.size() + 3 * 1024 * 1024) << c.name;
+    }
+    EXPECT_TRUE(alerts.messages.isEmpty());
+}
+
+} // namespace
