@@ -6,9 +6,11 @@
 #include <QPointer>
 #include <QSize>
 
+#include <functional>
 #include <vector>
 
 #include "inspection/FileClass.h"
+#include "support/widgets/AnchorLayout.h"
 #include "windows/chooser/AttachedWindow.h"
 
 class QCheckBox;
@@ -68,8 +70,6 @@ public:
     QLabel* LabelSaved() const { return m_LabelSaved; }
     QPushButton* IgnoreButton() const { return m_IgnoreButton; }
 
-    // Whether Canvas2 shows a badge, and which one ("stop" or "caution").
-    QString alertIconKind() const { return m_alertIconKind; }
     // Whether a control follows the bottom edge of the window.
     bool isAnchoredToBottom(const QWidget* control) const;
 
@@ -157,19 +157,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    struct Anchor {
-        QWidget* control;
-        bool left, top, right, bottom;
-    };
-
     void Layout();
     void CreateControls();
     void Event_Opening();
     void Event_Closing();
 
-    void place(QWidget* control, int left, int top, int width, int height, bool anchorLeft,
-               bool anchorTop, bool anchorRight, bool anchorBottom);
-    Anchor* anchorOf(const QWidget* control);
     void setBottomAnchor(const std::vector<QWidget*>& controls, bool on);
     // Moves and stretches the anchored controls by the change of the
     // window's size since the last call.
@@ -183,7 +175,9 @@ private:
     // hangs from it.
     void showBubbleIfOnScreen();
     bool hasOpenSheet() const;
-    template <class Handler> void guarded(Handler handler);
+    // A failure inside a control's handler is shown as a message and the
+    // window stays as it is.
+    void guarded(const std::function<void()>& handler);
 
     myListBox* m_Listbox1 = nullptr;
     QPushButton* m_OpenButton = nullptr;
@@ -208,9 +202,7 @@ private:
     // The controls' parent: the window below its menu bar, where it has one.
     QWidget* m_content = nullptr;
     int m_barHeight = 0;
-    std::vector<Anchor> m_anchors;
-    QSize m_layoutSize;
-    QString m_alertIconKind;
+    AnchorLayout m_layout;
     QString m_fileName;
     QFont m_buttonFont;
     bool m_closing = false;

@@ -374,16 +374,6 @@ void myListBox::setCellTagAt(int row, int column, const QVariant& tag) {
         cell->setData(kTagRole, tag);
 }
 
-void myListBox::setCellToolTipAt(int row, int column, const QString& toolTip) {
-    if (QTableWidgetItem* cell = cellItem(row, column))
-        cell->setToolTip(toolTip);
-}
-
-QString myListBox::cellToolTipAt(int row, int column) const {
-    const QTableWidgetItem* cell = item(row, column);
-    return cell ? cell->toolTip() : QString();
-}
-
 void myListBox::setRowImageAt(int row, const QIcon& image) {
     if (QTableWidgetItem* cell = cellItem(row, 0))
         cell->setIcon(image);

@@ -79,8 +79,6 @@ public:
     void setCellTextAt(int row, int column, const QString& text);
     QVariant cellTagAt(int row, int column) const;
     void setCellTagAt(int row, int column, const QVariant& tag);
-    void setCellToolTipAt(int row, int column, const QString& toolTip);
-    QString cellToolTipAt(int row, int column) const;
     void setRowImageAt(int row, const QIcon& image);
     QIcon rowImageAt(int row) const;
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -21,13 +22,15 @@
 #include "catalogue/PropertyList.h"
 #include "mock/Fakes.h"
 #include "mock/QtPrinters.h"
+#include "platform/IconProvider.h"
 #include "settings/Preferences.h"
 #include "shell/MainMenuBar.h"
 #include "support/StringEx.h"
+#include "support/widgets/ProgressWheel.h"
+#include "support/widgets/QtPicture.h"
 #include "texts/Texts.h"
 #include "windows/chooser/InfoWindow.h"
 #include "windows/chooser/myListBox.h"
-#include "support/widgets/ProgressWheel.h"
 
 class ChooserFixture : public ::testing::Test {
 protected:
@@ -57,6 +60,41 @@ protected:
     }
 
     QString root() const { return m_dir.path(); }
+
+    // The badge the window shows over the document icon: "stop", "caution",
+    // or empty for none.
+    static QString alertIconKind(const InfoWindow& w) {
+        const QPixmap shown = w.Canvas2()->pixmap();
+        if (shown.isNull())
+            return QString();
+        const QRgb colour = shown.toImage().pixel(shown.width() / 2, shown.height() / 2);
+        if (colour == BadgeIcons::kStop.rgb())
+            return QStringLiteral("stop");
+        if (colour == BadgeIcons::kCaution.rgb())
+            return QStringLiteral("caution");
+        return QStringLiteral("unknown");
+    }
+
+    // The system's icons, with a stop and a caution badge told apart by
+    // their colour.
+    class BadgeIcons : public IconProvider {
+    public:
+        static inline const QColor kStop{200, 0, 0};
+        static inline const QColor kCaution{250, 200, 0};
+        PicturePtr fileIcon(const QString& path, int size) override {
+            return m_system.fileIcon(path, size);
+        }
+        PicturePtr cautionIcon(int size) override { return filled(kCaution, size); }
+        PicturePtr stopIcon(int size) override { return filled(kStop, size); }
+
+    private:
+        static PicturePtr filled(const QColor& colour, int size) {
+            QPixmap pixmap(size, size);
+            pixmap.fill(colour);
+            return std::make_shared<QtPicture>(QIcon(pixmap));
+        }
+        IconProvider& m_system = IconProvider::instance();
+    };
 
     // The heights of the area that holds the controls: the window's less
     // its menu bar.
@@ -185,6 +223,8 @@ protected:
     bool fakeProcesses = true;
     std::unique_ptr<ProcessList::ScopedOverride> useProcesses;
     Alerts::ScopedOverride useAlerts{&alerts};
+    BadgeIcons badgeIcons;
+    IconProvider::ScopedOverride useIcons{&badgeIcons};
     Clock::ScopedOverride useClock{&clock};
     AppHost::ScopedOverride useHost{&host};
     Keyboard::ScopedOverride useKeyboard{&keyboard};

@@ -48,18 +48,16 @@ TEST_F(LongNamesTest, FileNameFitsItsLabelWithTheWholePathAsTooltip) {
     }
 }
 
-TEST_F(LongNamesTest, VersionRowsCarryTheirBundlePathAsTooltip) {
-    auto app = addIllustrator(
+TEST_F(LongNamesTest, VersionRowsShowTheFolderNameAndNothingMore) {
+    addIllustrator(
         QStringLiteral("Adobe Illustrator 2024 with a folder name far too long for its column"),
         QStringLiteral("28.0.0"));
-    auto marked =
-        addIllustrator(QStringLiteral("Adobe Illustrator <i>2025</i>"), QStringLiteral("29.0.0"));
+    addIllustrator(QStringLiteral("Adobe Illustrator <b>2025"), QStringLiteral("29.0.0"));
     open(document(QStringLiteral("a.ai"), QStringLiteral("28.0.0")));
 
-    EXPECT_TRUE(list().cellToolTipAt(0, 0).contains(app->appPackege.absoluteFilePath()));
-    EXPECT_TRUE(
-        list().cellToolTipAt(1, 0).contains(marked->appPackege.absoluteFilePath().toHtmlEscaped()));
-    EXPECT_FALSE(list().cellToolTipAt(1, 0).contains(QStringLiteral("<i>")));
+    EXPECT_EQ(list().cellTextAt(1, 0), QStringLiteral("Adobe Illustrator <b>2025"));
+    for (int row = 0; row < list().rowCount(); ++row)
+        EXPECT_TRUE(list().item(row, 0)->toolTip().isEmpty()) << "no bundle path on the row";
     EXPECT_EQ(list().textElideMode(), Qt::ElideRight);
 }
 

@@ -154,7 +154,7 @@ TEST_F(QuitTest, QuittingTheOtherMajorVersionClearsTheWarning) {
     w.QuitButton_Pressed();
     EXPECT_EQ(fc->InfoWindowMode, kModeNoWarning);
     EXPECT_FALSE(w.m);
-    EXPECT_EQ(w.alertIconKind(), QStringLiteral("caution")); // the badge stays
+    EXPECT_EQ(alertIconKind(w), QStringLiteral("caution")); // the badge stays
     Q_UNUSED(mine);
 }
 

@@ -48,7 +48,7 @@ TEST_P(ReRead, DecidesTheModeWithoutQueueing) {
     EXPECT_EQ(w.theFileClass->InfoWindowMode, c.mode);
     EXPECT_TRUE(w.IgnoreButton()->isHidden());
     EXPECT_EQ(!w.m.isNull(), c.bubble);
-    EXPECT_EQ(w.alertIconKind(), QLatin1String(c.badge));
+    EXPECT_EQ(alertIconKind(w), QLatin1String(c.badge));
     EXPECT_TRUE(app->OpenFilePaths.isEmpty());
     EXPECT_TRUE(IllustratorApp::LogText.isEmpty());
 }

@@ -125,7 +125,7 @@ TEST_P(Badge, StopOrCaution) {
     InfoWindow& w =
         open(document(QStringLiteral("a.ai"), QLatin1String(c.created), QString(), c.mode),
              c.showAlertIcon);
-    EXPECT_EQ(w.alertIconKind(), QLatin1String(c.badge));
+    EXPECT_EQ(alertIconKind(w), QLatin1String(c.badge));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,10 +141,10 @@ TEST_F(ViewTest, RefreshKeepsTheBadgeOfAnEarlierFill) {
     FileClassPtr fc =
         document(QStringLiteral("a.ai"), QStringLiteral("25.2.0"), QString(), kModeNoMatchingMajor);
     InfoWindow& w = open(fc);
-    ASSERT_EQ(w.alertIconKind(), QStringLiteral("caution"));
+    ASSERT_EQ(alertIconKind(w), QStringLiteral("caution"));
     w.theFileClass = document(QStringLiteral("a.ai"), QStringLiteral("25.2.0"));
     w.SetView(true);
-    EXPECT_EQ(w.alertIconKind(), QStringLiteral("caution"));
+    EXPECT_EQ(alertIconKind(w), QStringLiteral("caution"));
 }
 
 TEST_F(ViewTest, VersionLabels) {
