@@ -75,6 +75,112 @@ const char* findSse2(const char* h, size_t n, std::string_view needle, size_t& d
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
+// Whether the "?" at i has an "x" at one of the widths' distances.
+bool isCandidate(const char* h, size_t n, size_t i, unsigned widths) {
+    for (const size_t width : {1u, 2u, 4u}) {
+        if ((widths & width) != 0 && i + width < n && h[i + width] == 'x')
+            return true;
+    }
+    return false;
+}
+
+#if defined(__x86_64__)
+// The offset of the first candidate at or after i found a vector at a time,
+// or where the vectors stopped (the caller looks at the rest, and at that
+// offset itself, byte by byte).
+__attribute__((target("avx2"))) size_t candidatesAvx2(const char* h, size_t n, size_t i,
+                                                      unsigned widths) {
+    const __m256i question = _mm256_set1_epi8('?');
+    const __m256i x = _mm256_set1_epi8('x');
+    // All lanes for a width looked for, none for one left out.
+    const __m256i keep1 = _mm256_set1_epi8((widths & 1) ? -1 : 0);
+    const __m256i keep2 = _mm256_set1_epi8((widths & 2) ? -1 : 0);
+    const __m256i keep4 = _mm256_set1_epi8((widths & 4) ? -1 : 0);
+    for (; i + 4 + 32 <= n; i += 32) {
+        const char* at = h + i;
+        const __m256i q =
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), question);
+        const __m256i f1 = _mm256_and_si256(
+            keep1,
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)), x));
+        const __m256i f2 = _mm256_and_si256(
+            keep2,
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2)), x));
+        const __m256i f4 = _mm256_and_si256(
+            keep4,
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 4)), x));
+        const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(
+            _mm256_and_si256(q, _mm256_or_si256(_mm256_or_si256(f1, f2), f4))));
+        if (mask != 0)
+            return i + static_cast<size_t>(__builtin_ctz(mask));
+    }
+    return i;
+}
+
+size_t candidatesSse2(const char* h, size_t n, size_t i, unsigned widths) {
+    const __m128i question = _mm_set1_epi8('?');
+    const __m128i x = _mm_set1_epi8('x');
+    for (; i + 4 + 16 <= n; i += 16) {
+        const __m128i q =
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i)), question);
+        if (_mm_movemask_epi8(q) == 0)
+            continue;
+        __m128i follows = _mm_setzero_si128();
+        for (const size_t width : {1u, 2u, 4u}) {
+            if ((widths & width) != 0)
+                follows = _mm_or_si128(
+                    follows,
+                    _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + width)),
+                                   x));
+        }
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(q, follows)));
+        if (mask != 0)
+            return i + static_cast<size_t>(__builtin_ctz(mask));
+    }
+    return i;
+}
+// Where a creator comment may start, from i (at least 1) on: "%%" after a
+// carriage return or line feed, with the colon of a wanted prefix in its
+// place. Returns the first such offset, or where the vectors stopped (the
+// caller looks at the rest byte by byte); the loads reach one byte before
+// and kCommentReach bytes after each vector.
+constexpr size_t kCommentReach = 21;
+__attribute__((target("avx2"))) size_t commentCandidatesAvx2(const char* h, size_t n, size_t i,
+                                                             bool creator, bool version) {
+    const __m256i percent = _mm256_set1_epi8('%');
+    const __m256i colon = _mm256_set1_epi8(':');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i keepCreator = _mm256_set1_epi8(creator ? -1 : 0);
+    const __m256i keepVersion = _mm256_set1_epi8(version ? -1 : 0);
+    for (; i + kCommentReach + 32 <= n; i += 32) {
+        const char* at = h + i;
+        __m256i m = _mm256_and_si256(
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), percent),
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)),
+                              percent));
+        if (_mm256_movemask_epi8(m) == 0)
+            continue;
+        const __m256i previous = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+        m = _mm256_and_si256(
+            m, _mm256_or_si256(_mm256_cmpeq_epi8(previous, cr), _mm256_cmpeq_epi8(previous, lf)));
+        const __m256i colons = _mm256_or_si256(
+            _mm256_and_si256(
+                keepCreator,
+                _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 9)),
+                                  colon)),
+            _mm256_and_si256(
+                keepVersion,
+                _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 20)),
+                                  colon)));
+        const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(m, colons)));
+        if (mask != 0)
+            return i + static_cast<size_t>(__builtin_ctz(mask));
+    }
+    return i;
+}
+#endif
+
 const char* find(std::string_view haystack, std::string_view needle) {
     const size_t n = haystack.size();
     const size_t k = needle.size();
@@ -220,18 +326,29 @@ qint64 FindFirst(FileChunks& file, std::string_view needle) {
     return -1;
 }
 
+void LookForKindMarkers(KindMarkers& seen, std::string_view piece) {
+    // "EPSF-" anywhere wins; the PostScript marker is only looked for until
+    // it is first seen.
+    if (seen.eps)
+        return;
+    seen.eps = find(piece, kEpsMarker) != nullptr;
+    if (!seen.eps && !seen.postScript)
+        seen.postScript = find(piece, kPostScriptMarker) != nullptr;
+}
+
+QString KindOf(const KindMarkers& seen) {
+    if (seen.eps)
+        return QStringLiteral("EPS");
+    return seen.postScript ? QStringLiteral("Ai") : QString();
+}
+
 QString KindFromMarkers(FileChunks& file) {
-    // "EPSF-" anywhere wins, so the whole range is read unless it turns up;
-    // the PostScript marker is only looked for until it is first seen.
-    const auto keep = static_cast<qsizetype>(kPostScriptMarker.size()) - 1;
-    bool postScript = false;
-    for (std::string_view piece = file.next(0); !piece.empty(); piece = file.next(keep)) {
-        if (find(piece, kEpsMarker))
-            return QStringLiteral("EPS");
-        if (!postScript && find(piece, kPostScriptMarker))
-            postScript = true;
-    }
-    return postScript ? QStringLiteral("Ai") : QString();
+    // The whole range is read unless "EPSF-" turns up.
+    KindMarkers seen;
+    for (std::string_view piece = file.next(0); !piece.empty() && !seen.eps;
+         piece = file.next(kKindMarkerKeep))
+        LookForKindMarkers(seen, piece);
+    return KindOf(seen);
 }
 
 QString CreatorToolValue(std::string_view afterTag) {
@@ -328,11 +445,23 @@ size_t FindCommentStart(std::string_view bytes, char before, unsigned words) {
     };
     constexpr size_t kReach = sizeof kCreatorVersionWord - 2;
     size_t i = 1;
-    // The vectors reach one byte before each step and kReach bytes after.
-    if (n > kReach) {
-        if (const size_t hit = vectorSearch(i, n - kReach, probe, hits); hit != kNone)
-            return hit;
-    }
+#if defined(__x86_64__)
+    if (kHasAvx2) {
+        while (true) {
+            i = commentCandidatesAvx2(h, n, i, creator, version);
+            if (i + kCommentReach + 32 > n)
+                break;
+            if (starts(i, h[i - 1]))
+                return i;
+            ++i;
+        }
+    } else
+#endif
+        // The vectors reach one byte before each step and kReach bytes after.
+        if (n > kReach) {
+            if (const size_t hit = vectorSearch(i, n - kReach, probe, hits); hit != kNone)
+                return hit;
+        }
     for (; i < n; ++i) {
         if (starts(i, h[i - 1]))
             return i;
@@ -359,50 +488,38 @@ size_t FindLineEnd(std::string_view bytes) {
     return n;
 }
 
-size_t FindPacketWord(std::string_view bytes, size_t from, PacketWord kind, size_t width) {
-    constexpr std::string_view lead = "?xpacket ";
-    const std::string_view tail = kind == PacketWord::Header ? "begin=" : "end=";
-    const size_t reach = (lead.size() + tail.size() - 1) * width; // offset of the last character
-    const size_t n = bytes.size();
-    if (n <= reach || from >= n - reach)
-        return n;
-    const char* h = bytes.data();
-    const auto isWord = [&](size_t at) {
-        for (size_t k = 0; k < lead.size(); ++k) {
-            if (h[at + k * width] != lead[k])
-                return false;
-        }
-        const size_t rest = at + lead.size() * width;
-        for (size_t k = 0; k < tail.size(); ++k) {
-            if (h[rest + k * width] != tail[k])
+PacketWord PacketWordAt(std::string_view bytes, size_t at, size_t width) {
+    const auto matches = [&](size_t from, std::string_view text) {
+        if (from + (text.size() - 1) * width >= bytes.size())
+            return false;
+        for (size_t k = 0; k < text.size(); ++k) {
+            if (bytes[from + k * width] != text[k])
                 return false;
         }
         return true;
     };
-    // Candidates: the "?", the "x" and the first letter after the blank,
-    // which tells a header from a trailer.
-    const Bytes16 question = splat('?');
-    const Bytes16 x = splat('x');
-    const Bytes16 letter = splat(tail.front());
-    const size_t letterAt = lead.size() * width;
-    const auto probe = [&](size_t at) {
-        return (load16(h + at) == question) & (load16(h + at + width) == x) &
-               (load16(h + at + letterAt) == letter);
-    };
-    // Candidates start before last; a step's vectors then stay within the
-    // bytes, as letterAt is less than reach.
-    const size_t last = n - reach;
+    constexpr std::string_view lead = "?xpacket ";
+    if (!matches(at, lead))
+        return PacketWord::None;
+    const size_t rest = at + lead.size() * width;
+    if (matches(rest, "begin="))
+        return PacketWord::Header;
+    if (matches(rest, "end="))
+        return PacketWord::Trailer;
+    return PacketWord::None;
+}
+
+size_t FindPacketCandidate(std::string_view bytes, size_t from, unsigned widths) {
+    const size_t n = bytes.size();
+    const char* h = bytes.data();
     size_t i = from;
-    while (true) {
-        const size_t hit = vectorSearch(i, last, probe, probe);
-        if (hit == kNone)
-            break;
-        if (isWord(hit))
-            return hit;
-        i = hit + 1;
-    }
-    for (; i < last; ++i) {
-        if (h[i] == '?' && isWord(i))
+#if defined(__x86_64__)
+    // A "?" with an "x" one, two or four bytes later, a vector at a time;
+    // the loads reach four bytes past each vector.
+    i = kHasAvx2 ? candidatesAvx2(h, n, i, widths) : candidatesSse2(h, n, i, widths);
+#endif
+    for (; i < n; ++i) {
+        if (h[i] == '?' && isCandidate(h, n, i, widths))
             return i;
     }
     return n;

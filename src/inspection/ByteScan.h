@@ -27,6 +27,16 @@ qint64 FindFirst(FileChunks& file, std::string_view needle);
 // "%!PS-Adobe-", else empty.
 QString KindFromMarkers(FileChunks& file);
 
+// The same test a piece at a time: the markers seen so far. Pieces must
+// overlap by kKindMarkerKeep bytes.
+struct KindMarkers {
+    bool eps = false;
+    bool postScript = false;
+};
+inline constexpr qsizetype kKindMarkerKeep = static_cast<qsizetype>(kPostScriptMarker.size()) - 1;
+void LookForKindMarkers(KindMarkers& seen, std::string_view piece);
+QString KindOf(const KindMarkers& seen);
+
 // The creator tool from the bytes that follow "<xmp:CreatorTool>" up to the
 // end of the scanned prefix (at least 116 of them when the prefix has them):
 // cut at the next tag and after 100 bytes, trimmed, made valid UTF-8, then
@@ -57,13 +67,20 @@ size_t FindLineEnd(std::string_view bytes);
 // packet (the header), "?xpacket end=" closes it (the trailer). The
 // toolkit's scanner reads their characters one, two or four bytes apart
 // (the width) and does not look at the bytes between them.
-enum class PacketWord { Header, Trailer };
+enum class PacketWord { None, Header, Trailer };
 
-// Offset of the first such word of that width that starts at or after
-// from and lies wholly within bytes, or bytes.size().
-size_t FindPacketWord(std::string_view bytes, size_t from, PacketWord kind, size_t width);
+// The word that starts at bytes[at] with that width and lies wholly within
+// bytes, if any.
+PacketWord PacketWordAt(std::string_view bytes, size_t at, size_t width);
+
+// Offset of the first "?" at or after from that has an "x" one, two or four
+// bytes after it, for the widths whose bits (1, 2, 4) are set: where a
+// word of such a width may start. bytes.size() when there is none.
+size_t FindPacketCandidate(std::string_view bytes, size_t from, unsigned widths);
 
 // The longest word, in bytes.
 inline constexpr size_t kPacketWordBytes = 4 * 15;
+// The trailer in one-byte characters.
+inline constexpr std::string_view kPacketTrailer = "?xpacket end=";
 
 } // namespace ByteScan

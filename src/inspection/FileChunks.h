@@ -40,6 +40,8 @@ public:
     QByteArray readAt(qint64 offset, qsizetype size);
 
     const QString& path() const { return m_path; }
+    // The open file, owned by this reader.
+    int descriptor() const { return m_fd; }
 
 private:
     [[noreturn]] void fail(const char* action, const QString& reason) const;

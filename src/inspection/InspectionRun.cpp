@@ -3,6 +3,7 @@
 #include "inspection/CommentScan.h"
 #include "inspection/FileInfo.h"
 #include "inspection/TextNumbers.h"
+#include "inspection/WholeFileKind.h"
 #include "platform/Clock.h"
 
 InspectionError::InspectionError(const QString& path, const QString& reason)
@@ -58,6 +59,11 @@ FileClassPtr GetInfoMinimum(const QFileInfo& file, bool useTimeLimit) {
         return nullptr;
 
     const double start = micros();
+    // What this reading learns about the whole file serves it alone.
+    WholeFileKind::forget();
+    struct Forget {
+        ~Forget() { WholeFileKind::forget(); }
+    } forgetAtTheEnd;
     auto record = std::make_shared<FileClass>();
     record->File = item;
 

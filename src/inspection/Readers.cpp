@@ -1,6 +1,7 @@
 #include "inspection/ByteScan.h"
 #include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
+#include "inspection/WholeFileKind.h"
 
 #include "platform/ExtendedAttributes.h"
 
@@ -88,6 +89,11 @@ QString GetFileKind(const FileClassPtr& record) {
 
 QString FileKind_binaly(const QFileInfo& file, qint64 n) {
     FileChunks chunks(file.filePath(), std::max<qint64>(n, 0));
+    const WholeFileKind::Identity identity = WholeFileKind::of(chunks.descriptor());
+    if (n >= identity.size) {
+        if (const std::optional<QString> known = WholeFileKind::recall(identity))
+            return *known;
+    }
     return ByteScan::KindFromMarkers(chunks);
 }
 

@@ -13,6 +13,7 @@
 #include "inspection/ByteScan.h"
 #include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
+#include "inspection/WholeFileKind.h"
 #include "inspection/XmpToolkit.h"
 #include "platform/Alerts.h"
 
@@ -103,11 +104,13 @@ constexpr std::string_view kPostScriptStart = "%!PS-Adobe-";
 // and every search of its that could go on past the header, stay inside.
 constexpr qint64 kHeaderReach = 1024 * 1024;
 constexpr qint64 kCopyMargin = 512 * 1024;
-// Past the copy, none of these may occur (nor within this margin before its
-// end): the dictionary, and what a bounding box given "(atend)" is looked
-// for by.
+// Past the copy (and within this margin before its end), no "/DOCINFO" may
+// occur, nor, where a bounding box is given "(atend)", what it is then
+// looked for by.
 constexpr qint64 kLateMargin = 256 * 1024;
-constexpr std::array<std::string_view, 3> kLateMarkers = {"/DOCINFO", "%%Trailer", "%%BoundingBox"};
+constexpr std::string_view kDocInfo = "/DOCINFO";
+constexpr std::string_view kAtEnd = "(atend)";
+constexpr std::array<std::string_view, 2> kAtEndMarkers = {"%%Trailer", "%%BoundingBox"};
 
 // Where the toolkit's PostScript reader stops reading header comments: at
 // "%%EndComments" or at the first line that is not a comment ("%" and a
@@ -133,42 +136,61 @@ qint64 postScriptHeaderEnd(std::string_view head) {
 
 struct Survey {
     bool packet = false;     // a header with a trailer of its width after it
-    bool lateMarker = false; // one of kLateMarkers at or after lateFrom
+    bool lateMarker = false; // a late marker at or after lateFrom
 };
 
-// One pass over the file. lateFrom negative: no marker is looked for.
-Survey survey(const QString& path, qint64 lateFrom) {
+// One pass over the file. lateFrom negative: no marker is looked for; else
+// "/DOCINFO", and with atEnd also kAtEndMarkers. A
+// pass that reaches the end also learns the content test's answer for the
+// whole file, which the kind step of the same reading then takes.
+Survey survey(const QString& path, qint64 lateFrom, bool atEnd) {
     Survey result;
     FileChunks chunks(path);
-    constexpr std::array<size_t, 3> kWidths = {1, 2, 4};
-    std::array<qint64, 3> header = {-1, -1, -1};
+    const WholeFileKind::Identity identity = WholeFileKind::of(chunks.descriptor());
+    ByteScan::KindMarkers kind;
+    // Where the first header of each width (1, 2, 4) starts, or -1.
+    std::array<qint64, 5> header = {-1, -1, -1, -1, -1};
     const auto keep = static_cast<qsizetype>(ByteScan::kPacketWordBytes) - 1;
     for (std::string_view piece = chunks.next(0); !piece.empty(); piece = chunks.next(keep)) {
         const qint64 base = chunks.pieceOffset();
-        for (size_t w = 0; w < kWidths.size(); ++w) {
-            if (header[w] < 0) {
-                const size_t at =
-                    ByteScan::FindPacketWord(piece, 0, ByteScan::PacketWord::Header, kWidths[w]);
-                if (at < piece.size())
-                    header[w] = base + static_cast<qint64>(at);
-            }
-            if (header[w] >= 0) {
-                const auto from = static_cast<size_t>(std::max<qint64>(0, header[w] + 1 - base));
-                if (ByteScan::FindPacketWord(piece, from, ByteScan::PacketWord::Trailer,
-                                             kWidths[w]) < piece.size()) {
+        // Once a one-byte header is seen, only its trailer matters for that
+        // width, and that is found faster as a plain string.
+        unsigned widths = header[1] < 0 ? 1 | 2 | 4 : 2 | 4;
+        for (size_t at = ByteScan::FindPacketCandidate(piece, 0, widths); at < piece.size();
+             at = ByteScan::FindPacketCandidate(piece, at + 1, widths)) {
+            for (const size_t width : {1u, 2u, 4u}) {
+                if ((widths & width) == 0)
+                    continue;
+                const ByteScan::PacketWord word = ByteScan::PacketWordAt(piece, at, width);
+                const qint64 offset = base + static_cast<qint64>(at);
+                if (word == ByteScan::PacketWord::Header && header[width] < 0)
+                    header[width] = offset;
+                else if (word == ByteScan::PacketWord::Trailer && header[width] >= 0 &&
+                         header[width] < offset)
                     result.packet = true;
-                    return result;
-                }
             }
+            if (result.packet)
+                return result;
+            widths = header[1] < 0 ? 1 | 2 | 4 : 2 | 4;
+        }
+        if (header[1] >= 0) {
+            const auto from = static_cast<size_t>(std::max<qint64>(0, header[1] + 1 - base));
+            if (from < piece.size() &&
+                ByteScan::Find(piece.substr(from), ByteScan::kPacketTrailer) < piece.size() - from)
+                return Survey{true, false};
         }
         if (lateFrom >= 0 && !result.lateMarker &&
             base + static_cast<qint64>(piece.size()) > lateFrom) {
             const std::string_view late =
                 piece.substr(static_cast<size_t>(std::max<qint64>(0, lateFrom - base)));
-            for (const std::string_view marker : kLateMarkers)
-                result.lateMarker = result.lateMarker || ByteScan::Find(late, marker) < late.size();
+            result.lateMarker = ByteScan::Find(late, kDocInfo) < late.size();
+            for (const std::string_view marker : kAtEndMarkers)
+                result.lateMarker =
+                    result.lateMarker || (atEnd && ByteScan::Find(late, marker) < late.size());
         }
+        ByteScan::LookForKindMarkers(kind, piece);
     }
+    WholeFileKind::remember(identity, ByteScan::KindOf(kind));
     return result;
 }
 
@@ -190,13 +212,17 @@ Plan planReading(const QString& path) {
     if (!pdf && !postScript)
         return plan;
     qint64 copyBytes = -1;
+    bool atEnd = false;
     if (postScript) {
         const qint64 end = postScriptHeaderEnd(head);
         const qint64 size = QFileInfo(path).size();
-        if (end >= 0 && end + kCopyMargin < size)
+        if (end >= 0 && end + kCopyMargin < size) {
             copyBytes = end + kCopyMargin;
+            atEnd = ByteScan::Find(head.substr(0, static_cast<size_t>(end)), kAtEnd) <
+                    static_cast<size_t>(end);
+        }
     }
-    const Survey found = survey(path, copyBytes >= 0 ? copyBytes - kLateMargin : -1);
+    const Survey found = survey(path, copyBytes >= 0 ? copyBytes - kLateMargin : -1, atEnd);
     if (found.packet)
         return plan;
     plan.rescan = false;

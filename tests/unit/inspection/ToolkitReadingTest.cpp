@@ -161,6 +161,8 @@ TEST_F(ToolkitReadingTest, AskingOnlyWhereItCanFindSomethingGivesTheSameAnswer) 
         {"large-unended.ps", "%!PS-Adobe-3.0\n%%Creator: Writer 3\n" + big},
         {"large-packet.pdf", "%PDF-1.7\n" + big + encoded(utf8, QStringConverter::Utf32BE)},
         {"empty.pdf", ""},
+        {"eps-marker-late.pdf", "%PDF-1.7\n%!PS-Adobe-3.0\n" + big + "EPSF-3.0\n"},
+        {"postscript-marker.pdf", "%PDF-1.7\n" + big + "%!PS-Adobe-3.0\n"},
     };
     for (const QString& real :
          {QStringLiteral("/usr/share/tcltk/tk8.6/images/logo.eps"),
@@ -176,6 +178,14 @@ TEST_F(ToolkitReadingTest, AskingOnlyWhereItCanFindSomethingGivesTheSameAnswer) 
         const QFileInfo file = folder.write(name, bytes);
         const QString always = FileInfo::CreatorToolAskingAlways(file);
         EXPECT_EQ(FileInfo::CreatorTool_mbs(file), always) << name.toStdString();
+        // The reading takes the content test's answer from the same pass; a
+        // content test of its own (outside a reading) reads the file again.
+        const FileClassPtr record = FileInfo::GetInfoMinimum(file, false);
+        ASSERT_TRUE(record);
+        if (name.endsWith(QLatin1StringView(".pdf")) || !name.contains(QLatin1Char('.'))) {
+            EXPECT_EQ(record->Kind, FileInfo::FileKind_binaly(file, file.size()))
+                << name.toStdString();
+        }
         found += always.isEmpty() ? 0 : 1;
         QFile::remove(file.filePath());
     }

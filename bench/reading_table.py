@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Runs bench_reading_table and prints its rows as one Markdown table:
+each file shape read by the program beside a plain read of the same file
+in the same run, their ratio and its bound, and the cost of each further
+document of a batch of 1,000 against a batch of 1.
+
+    bench/reading_table.py [BUILD_DIR] [-- further benchmark options]
+
+Exits with 1 when a row misses its bound. The generated files live in a
+temporary folder of the benchmark, one large file at a time (at most
+1 GiB), and are removed when it ends.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+# The bound of each further document in a batch, in milliseconds.
+PER_DOCUMENT_BOUND_MS = 0.05
+
+
+def main():
+    args = sys.argv[1:]
+    extra = []
+    if "--" in args:
+        extra = args[args.index("--") + 1:]
+        args = args[: args.index("--")]
+    build = args[0] if args else "build"
+    program = os.path.join(build, "bench", "bench_reading_table")
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run([program, "--benchmark_out=" + out.name,
+                        "--benchmark_out_format=json"] + extra, check=True,
+                       stdout=subprocess.DEVNULL)
+        results = json.load(open(out.name))["benchmarks"]
+
+    missed = False
+    print("| Shape | Plain read (ms) | Reading (ms) | Ratio | Bound |")
+    print("|---|---:|---:|---:|---:|")
+    batch = {}
+    for row in results:
+        name = row["name"].split("/min_time")[0]
+        if row.get("error_occurred"):
+            print(f"| {name} | | | error: {row.get('error_message', '')} | |")
+            missed = True
+            continue
+        if name.startswith("documents in a batch"):
+            batch[int(name.split("/")[1])] = row["batch_ms"]
+            continue
+        ratio = row["x_read"]
+        bound = row["x_read_bound"]
+        reading = row["real_time"]
+        verdict = f"{bound:g}x" if bound > 0 else "not bounded"
+        if bound > 0 and ratio > bound:
+            verdict += " MISSED"
+            missed = True
+        print(f"| {name} | {row['read_ms']:.0f} | {reading:.0f} | {ratio:.2f}x | {verdict} |")
+    if 1 in batch and 1000 in batch:
+        per = (batch[1000] - batch[1]) / 999
+        verdict = f"{PER_DOCUMENT_BOUND_MS} ms"
+        if per > PER_DOCUMENT_BOUND_MS:
+            verdict += " MISSED"
+            missed = True
+        print(f"| each further document of 1,000 (batch of 1: {batch[1]:.3f} ms, "
+              f"of 1,000: {batch[1000]:.0f} ms) | | | {per:.4f} ms | {verdict} |")
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
