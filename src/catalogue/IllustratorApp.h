@@ -75,10 +75,9 @@ bool OpenWith(const QFileInfo& bundle, const QString& paths, Shell::Result* resu
 void ReportLaunchFailure(const QString& label, const QFileInfo& bundle, qsizetype count,
                          const Shell::Result& result);
 
-// Document icon import from the newest release version: into the program's
-// own resources, or, where the program may not write there (an installation
-// for all users), into iconFolderForUser(); the desktop then shows the
-// icons for the document types.
+// Document icon import from the newest release version into
+// iconFolderForUser(), never into the program's own bundle, which may be
+// shared by all users; the desktop then shows the icons for the user.
 void getIconFile();
 // The user's own resources folder for the imported icons, under the user's
 // data folder; empty when there is none.

@@ -95,23 +95,24 @@ void getIconFile() {
 
     ShowAlertWillIconCopy();
 
-    // Into the program's own resources, with the copy script as the second
-    // try, as on a Mac.
-    QString folder = AppHost::instance().resourcesFolder();
-    bool imported = copyInto(folder, source1, source2);
-    if (!imported) {
-        imported = copyFile({ShellPath(QFileInfo(source1)),
-                             ShellPath(QFileInfo(folder + QStringLiteral("/ai_ai_primary.icns"))),
-                             ShellPath(QFileInfo(source2)),
-                             ShellPath(QFileInfo(folder + QStringLiteral("/ai_eps.icns")))})
-                       .isEmpty();
-    }
-    // A program installed for all users may never write its own folder: the
-    // icons then go to the user's copy of it, and the user's desktop shows
-    // them from there.
-    if (!imported) {
-        folder = iconFolderForUser();
-        imported = !folder.isEmpty() && QDir().mkpath(folder) && copyInto(folder, source1, source2);
+    // Into the user's own folder, never into the program's bundle: an
+    // installed bundle belongs to every user of the machine (and to the
+    // installation, which removes what it put there), whoever runs the
+    // program, the superuser too; and the desktop shows the icons per user.
+    // The copy script is the second try, as on a Mac.
+    const QString folder = iconFolderForUser();
+    bool imported = false;
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        imported = copyInto(folder, source1, source2);
+        if (!imported) {
+            imported =
+                copyFile({ShellPath(QFileInfo(source1)),
+                          ShellPath(QFileInfo(folder + QStringLiteral("/ai_ai_primary.icns"))),
+                          ShellPath(QFileInfo(source2)),
+                          ShellPath(QFileInfo(folder + QStringLiteral("/ai_eps.icns")))})
+                    .isEmpty();
+        }
     }
     if (imported) {
         Preferences::pAppIconVersion = newest->version;

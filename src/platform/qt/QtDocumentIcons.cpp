@@ -1,8 +1,10 @@
 #include "platform/qt/QtDocumentIcons.h"
 
 #include <QDir>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSettings>
@@ -14,15 +16,39 @@ namespace {
 
 const QString kHicolor = QStringLiteral("hicolor");
 
-QString iconsFolder() {
+// Where the user's own theme entries go.
+QString userIconsFolder() {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return data.isEmpty() ? QString() : data + QStringLiteral("/icons");
 }
 
-// A theme name from the desktop's settings names one folder.
+// The folders the toolkits look for icon themes in, in their order: the
+// user's ~/.icons, then icons in each data folder (the user's first).
+QStringList iconFolders() {
+    QStringList folders{QDir::homePath() + QStringLiteral("/.icons")};
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders.append(data + QStringLiteral("/icons"));
+    return folders;
+}
+
+// A theme name names one folder.
 bool isThemeName(const QString& name) {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
            name != QLatin1String("..");
+}
+
+// A theme's description: the first found, as the toolkits take it. The
+// largest themes describe themselves in some ten kilobytes; a file beyond
+// this is no description and is not parsed.
+constexpr qint64 kMaxIndexSize = 1024 * 1024;
+
+QString indexOf(const QString& theme) {
+    for (const QString& folder : iconFolders()) {
+        const QFileInfo index(folder + QLatin1Char('/') + theme + QStringLiteral("/index.theme"));
+        if (index.exists())
+            return index.isFile() && index.size() <= kMaxIndexSize ? index.filePath() : QString();
+    }
+    return {};
 }
 
 // The icon at exactly side x side pixels: the closest picture of the file,
@@ -58,28 +84,30 @@ void touch(const QString& folder) {
 
 } // namespace
 
-QStringList QtDocumentIcons::illustratorIconNames() {
-    return {QStringLiteral("application-illustrator")};
-}
-
-QStringList QtDocumentIcons::epsIconNames() {
-    // The program's own type for .eps files, and the desktop's.
-    return {QStringLiteral("application-postscript"), QStringLiteral("image-x-eps")};
+QString QtDocumentIcons::illustratorIconName() {
+    const QMimeType type = QMimeDatabase().mimeTypeForName(QStringLiteral("application/illustrator"));
+    return type.isValid() && !type.iconName().isEmpty() ? type.iconName()
+                                                         : QStringLiteral("application-illustrator");
 }
 
 QStringList QtDocumentIcons::themes() {
-    QStringList names{kHicolor};
-    for (const QString& name : {QIcon::themeName(), QIcon::fallbackThemeName()}) {
-        if (isThemeName(name) && !names.contains(name))
-            names.append(name);
+    QStringList names;
+    for (const QString& folder : iconFolders()) {
+        const QStringList found = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& name : found) {
+            if (isThemeName(name) && name != kHicolor && !names.contains(name) &&
+                !folders(name).isEmpty())
+                names.append(name);
+        }
     }
+    names.sort();
+    names.prepend(kHicolor);
     return names;
 }
 
 QList<QtDocumentIcons::Folder> QtDocumentIcons::folders(const QString& theme) {
     QList<Folder> found;
-    const QString index = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                 QStringLiteral("icons/%1/index.theme").arg(theme));
+    const QString index = indexOf(theme);
     if (index.isEmpty()) {
         if (theme == kHicolor) {
             for (const int size : {16, 24, 32, 48, 64, 128, 256})
@@ -98,8 +126,8 @@ QList<QtDocumentIcons::Folder> QtDocumentIcons::folders(const QString& theme) {
         };
         const int size = value("Size").toInt();
         // A picture in a scalable folder is drawn at any size up to the
-        // folder's largest: only one that large is written there, so that
-        // no icon is shown enlarged.
+        // folder's largest, so a fixed-size one there would be shown
+        // enlarged: only folders of one size are written.
         const int largest = value("MaxSize").isValid() ? value("MaxSize").toInt() : size;
         if (value("Context").toString() != QLatin1String("MimeTypes") ||
             (value("Type").toString() == QLatin1String("Scalable") && largest > size) ||
@@ -110,32 +138,30 @@ QList<QtDocumentIcons::Folder> QtDocumentIcons::folders(const QString& theme) {
     return found;
 }
 
-bool QtDocumentIcons::show(const QString& illustratorIcon, const QString& epsIcon) {
-    const QString icons = iconsFolder();
+bool QtDocumentIcons::show(const QString& illustratorIcon, const QString& /*epsIcon*/) {
+    const QString icons = userIconsFolder();
     if (icons.isEmpty())
         return false;
-    bool shown = false;
-    const QStringList themeNames = themes();
-    for (const auto& [file, names] :
-         {std::pair{illustratorIcon, illustratorIconNames()}, std::pair{epsIcon, epsIconNames()}}) {
-        const QIcon icon(file);
-        for (const QString& theme : themeNames) {
-            for (const Folder& folder : folders(theme)) {
-                const QImage image = drawnAt(icon, folder.size);
-                if (image.isNull())
-                    continue;
-                for (const QString& name : names) {
-                    const QString path = icons + QLatin1Char('/') + folder.path + QLatin1Char('/') +
-                                         name + QStringLiteral(".png");
-                    shown = write(image, path) || shown;
-                }
-            }
+    const QIcon icon(illustratorIcon);
+    const QString name = illustratorIconName();
+    QHash<int, QImage> drawn;
+    QStringList written;
+    for (const QString& theme : themes()) {
+        for (const Folder& folder : folders(theme)) {
+            if (!drawn.contains(folder.size))
+                drawn.insert(folder.size, drawnAt(icon, folder.size));
+            const QImage& image = drawn[folder.size];
+            if (image.isNull())
+                continue;
+            const QString path = icons + QLatin1Char('/') + folder.path + QLatin1Char('/') + name +
+                                 QStringLiteral(".png");
+            if (write(image, path) && !written.contains(theme))
+                written.append(theme);
         }
     }
-    if (shown) {
-        for (const QString& theme : themeNames)
-            touch(icons + QLatin1Char('/') + theme);
+    for (const QString& theme : written)
+        touch(icons + QLatin1Char('/') + theme);
+    if (!written.isEmpty())
         touch(icons);
-    }
-    return shown;
+    return !written.isEmpty();
 }

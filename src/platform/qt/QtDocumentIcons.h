@@ -3,24 +3,29 @@
 #include "platform/DocumentIcons.h"
 
 #include <QList>
+#include <QString>
 #include <QStringList>
 
-// The document icons as entries of the user's own icon themes
-// ($XDG_DATA_HOME/icons/<theme>/<folder>/<type>.png), one for each MIME type
-// the desktop may give the two kinds of documents, drawn from the .icns
-// files at the sizes of the theme's MIME type folders. Desktops look an
-// icon up theme by theme, taking the first theme's generic document icon
-// before a later theme's own one; so the entries go into the user's
-// current theme as well as into hicolor, the theme every desktop falls
-// back to.
+// The Illustrator document icon as entries of the user's own icon themes
+// ($XDG_DATA_HOME/icons/<theme>/<folder>/<name>.png), under the icon name
+// the desktop's MIME data gives Illustrator documents, drawn from the .icns
+// file at the sizes of each theme's MIME type folders.
+//
+// A toolkit looks an icon up theme by theme and, within a theme, name by
+// name: GTK takes the current theme's generic picture ("image-x-generic")
+// before a later theme's own one. So the entry goes into every icon theme
+// installed, not into hicolor alone: whichever theme the desktop uses finds
+// it first.
+//
+// EPS files get no entry: the desktop types every EPS file alike, whichever
+// program made it, so an Illustrator icon there would relabel all of them.
 class QtDocumentIcons final : public DocumentIcons {
 public:
     bool show(const QString& illustratorIcon, const QString& epsIcon) override;
 
-    // The icon names the entries are written under (a MIME type with its
-    // "/" as "-"): the Illustrator type, then the EPS types.
-    static QStringList illustratorIconNames();
-    static QStringList epsIconNames();
+    // The icon name of Illustrator documents (application/illustrator), as
+    // the MIME data gives it.
+    static QString illustratorIconName();
 
     // A folder of a theme for MIME type icons of one size, relative to an
     // icons folder ("hicolor/48x48/mimetypes").
@@ -28,9 +33,10 @@ public:
         QString path;
         int size = 0;
     };
-    // The themes written to: hicolor, then the user's current theme.
+    // The themes written to: hicolor, then every other theme installed in
+    // the icon folders, by name.
     static QStringList themes();
-    // The MIME type folders of a theme, as its index.theme (found in the
-    // data folders) lists them; hicolor's usual ones when it has none.
+    // The MIME type folders of a theme, as its index.theme (the first found
+    // in the icon folders) lists them; hicolor's usual ones when it has none.
     static QList<Folder> folders(const QString& theme);
 };

@@ -135,6 +135,7 @@ TEST_F(ShellTest, IconsImportedOnANewBuildOrANewerIllustrator) {
     installIllustrator(QStringLiteral("Adobe Illustrator 2021"), QStringLiteral("25.0.0"), true);
     QTemporaryDir resources;
     host.resources = resources.path();
+    const QString imported = IllustratorApp::iconFolderForUser() + QStringLiteral("/ai_eps.icns");
     const struct {
         qint64 savedBuild;
         const char* iconVersion;
@@ -149,13 +150,14 @@ TEST_F(ShellTest, IconsImportedOnANewBuildOrANewerIllustrator) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.iconVersion);
         alerts.dialogs.clear();
-        QFile::remove(resources.path() + QStringLiteral("/ai_eps.icns"));
+        QFile::remove(imported);
         Preferences::ResetToDefaults();
         Preferences::pNonReleaseVersion = c.savedBuild;
         Preferences::pAppIconVersion = QString::fromUtf8(c.iconVersion);
         // No settings file exists, so loading keeps the values set here.
         app->Event_Opening();
-        EXPECT_EQ(QFile::exists(resources.path() + QStringLiteral("/ai_eps.icns")), c.imports);
+        EXPECT_EQ(QFile::exists(imported), c.imports);
+        EXPECT_TRUE(QDir(resources.path()).isEmpty()) << "the program's bundle stays as it is";
     }
 }
 

@@ -1,7 +1,8 @@
-// The imported document icons reach the desktop as entries of the user's
-// own icon theme: one PNG per theme size for each MIME type of the two
-// document kinds, drawn from the .icns files.
+// The imported Illustrator document icon reaches the desktop as entries of
+// the user's own icon themes: one PNG per MIME type folder of every
+// installed theme, drawn from the .icns file.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -68,46 +69,59 @@ protected:
     QString data;
     QTemporaryDir dir;
     QTemporaryDir system;
+    QTemporaryDir second;
 };
 
-TEST_F(DocumentIconsTest, EachTypeGetsItsIconInHicolorAndTheCurrentTheme) {
+TEST_F(DocumentIconsTest, IllustratorDocumentsGetTheirIconInEveryInstalledTheme) {
     const QColor ai(200, 30, 40);
-    const QColor eps(20, 120, 200);
     writeIcns(dir.filePath("ai_ai_primary.icns"), ai);
-    writeIcns(dir.filePath("ai_eps.icns"), eps);
+    writeIcns(dir.filePath("ai_eps.icns"), QColor(20, 120, 200));
+    // A second theme, not the current one, in a second data folder, and a
+    // cursor theme without MIME type folders.
+    for (const auto& [theme, text] :
+         {std::pair{"Othertheme", "[Icon Theme]\nName=Othertheme\nDirectories=48x48/mimetypes\n\n"
+                                  "[48x48/mimetypes]\nContext=MimeTypes\nSize=48\nType=Fixed\n"},
+          std::pair{"Cursors", "[Icon Theme]\nName=Cursors\nInherits=Adwaita\n"}}) {
+        const QString folder = second.filePath(QStringLiteral("icons/") + QLatin1String(theme));
+        QDir().mkpath(folder);
+        QFile index(folder + QStringLiteral("/index.theme"));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write(text);
+    }
+    qputenv("XDG_DATA_DIRS", (system.path() + ':' + second.path()).toUtf8());
+    EXPECT_EQ(QtDocumentIcons::themes(), (QStringList{"hicolor", "Othertheme", "Testtheme"}));
 
     QtDocumentIcons icons;
     EXPECT_TRUE(icons.show(dir.filePath("ai_ai_primary.icns"), dir.filePath("ai_eps.icns")));
 
+    const QString name = QtDocumentIcons::illustratorIconName();
+    EXPECT_EQ(name, "application-illustrator") << "the name the MIME data gives .ai documents";
     QList<std::pair<QString, int>> folders;
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         folders.append({QStringLiteral("hicolor/%1x%1/mimetypes").arg(size), size});
     folders.append({QStringLiteral("Testtheme/32x32/mimetypes"), 32});
     folders.append({QStringLiteral("Testtheme/mimetypes/64"), 64});
     folders.append({QStringLiteral("Testtheme/256x256/mimetypes"), 256});
-    const struct {
-        QStringList names;
-        QColor colour;
-    } kinds[] = {{{QStringLiteral("application-illustrator")}, ai},
-                 {{QStringLiteral("application-postscript"), QStringLiteral("image-x-eps")}, eps}};
-    for (const auto& kind : kinds) {
-        for (const QString& name : kind.names) {
-            for (const auto& [folder, size] : folders) {
-                const QImage image(entry(folder, name));
-                ASSERT_FALSE(image.isNull()) << folder.toStdString() << " " << name.toStdString();
-                EXPECT_EQ(image.size(), QSize(size, size));
-                EXPECT_EQ(image.pixelColor(size / 2, size / 2).rgb(), kind.colour.rgb())
-                    << folder.toStdString() << " " << name.toStdString();
-            }
-            for (const char* other : {"Testtheme/64x64/apps", "Testtheme/scalable/mimetypes",
-                                      "Testtheme/32x32@2/mimetypes"})
-                EXPECT_FALSE(QFileInfo::exists(entry(QLatin1String(other), name)))
-                    << other << ": no folder for this picture";
-        }
+    folders.append({QStringLiteral("Othertheme/48x48/mimetypes"), 48});
+    QStringList expected;
+    for (const auto& [folder, size] : folders) {
+        const QImage image(entry(folder, name));
+        ASSERT_FALSE(image.isNull()) << folder.toStdString();
+        EXPECT_EQ(image.size(), QSize(size, size));
+        EXPECT_EQ(image.pixelColor(size / 2, size / 2).rgb(), ai.rgb()) << folder.toStdString();
+        expected.append(entry(folder, name));
     }
-    EXPECT_EQ(QtDocumentIcons::illustratorIconNames() + QtDocumentIcons::epsIconNames(),
-              (QStringList{"application-illustrator", "application-postscript", "image-x-eps"}))
-        << "the three MIME types of the two document kinds";
+    // Nothing else: no folder without its size (apps, scalable, doubled
+    // scale), no theme without MIME type folders, and no entry for the
+    // desktop's PostScript or EPS types, which hold every program's files.
+    QStringList written;
+    QDirIterator it(data + QStringLiteral("/icons"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        written.append(it.next());
+    written.sort();
+    expected.sort();
+    EXPECT_EQ(written, expected);
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/icons/Cursors")));
 }
 
 TEST_F(DocumentIconsTest, FilesThatAreNoIconsChangeNothing) {

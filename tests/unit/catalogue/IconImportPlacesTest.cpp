@@ -1,8 +1,7 @@
 // Where the document icon import takes its icons from and puts them: only
 // regular files of the newest bundle (links followed only inside it, no
-// pipes, no giant files), into the program's own resources or, where it may
-// not write there, into the user's own folder; the desktop is then asked to
-// show them.
+// pipes, no giant files), into the user's own folder and never into the
+// program's bundle; the desktop is then asked to show them.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -108,17 +107,20 @@ protected:
     DocumentIcons::ScopedOverride useDesktop{&desktop};
 };
 
-TEST_F(IconImportPlaces, IntoTheProgramsResourcesWhereItMayWrite) {
+TEST_F(IconImportPlaces, IntoTheUsersFolderEvenWhereTheBundleCouldBeWritten) {
+    // The program's resources are writable, as an installation for all users
+    // is to the superuser: they stay as installed all the same.
     ASSERT_TRUE(write(resources + "ai_ai_primary.icns", "ai"));
     ASSERT_TRUE(write(resources + "ai_eps.icns", "eps"));
     import();
-    EXPECT_EQ(contents(host.resources + "/ai_ai_primary.icns"), "ai");
-    EXPECT_EQ(contents(host.resources + "/ai_eps.icns"), "eps");
-    EXPECT_FALSE(QFileInfo::exists(userFolder())) << "the user's folder is not needed";
+    EXPECT_EQ(contents(userFolder() + "ai_ai_primary.icns"), "ai");
+    EXPECT_EQ(contents(userFolder() + "ai_eps.icns"), "eps");
+    EXPECT_TRUE(QDir(host.resources).isEmpty()) << "nothing written into the bundle";
     EXPECT_EQ(Preferences::pAppIconVersion, "28.0.0");
+    EXPECT_EQ(scripts.runs, 0);
     ASSERT_EQ(desktop.shown.size(), 1);
-    EXPECT_EQ(desktop.shown.first(), (QStringList{host.resources + "/ai_ai_primary.icns",
-                                                  host.resources + "/ai_eps.icns"}));
+    EXPECT_EQ(desktop.shown.first(),
+              (QStringList{userFolder() + "ai_ai_primary.icns", userFolder() + "ai_eps.icns"}));
 }
 
 TEST_F(IconImportPlaces, IntoTheUsersFolderWhenTheProgramIsInstalledForAllUsers) {
@@ -142,7 +144,7 @@ TEST_F(IconImportPlaces, IntoTheUsersFolderWhenTheProgramIsInstalledForAllUsers)
     EXPECT_EQ(contents(userFolder() + "ai_ai_primary.icns"), "ai 2");
 }
 
-TEST_F(IconImportPlaces, AlertsOnlyWhenTheUsersFolderFailsToo) {
+TEST_F(IconImportPlaces, AlertsWhenTheUsersFolderFails) {
     ASSERT_TRUE(write(resources + "ai_ai_primary.icns", "ai"));
     ASSERT_TRUE(write(resources + "ai_eps.icns", "eps"));
     readOnlyResources();
@@ -153,7 +155,7 @@ TEST_F(IconImportPlaces, AlertsOnlyWhenTheUsersFolderFailsToo) {
     EXPECT_EQ(alerts.dialogs.last().message, "Unable to import .ai icon.");
     EXPECT_EQ(Preferences::pAppIconVersion, "27.0.0");
     EXPECT_TRUE(desktop.shown.isEmpty());
-    EXPECT_EQ(scripts.runs, 1) << "the copy script was tried for the program's folder";
+    EXPECT_EQ(scripts.runs, 1) << "the copy script was tried for the user's folder";
 }
 
 // What stands under a source's name in the newest bundle.
@@ -248,7 +250,7 @@ TEST_P(IconImportSources, OnlyRegularFilesOfTheBundleAreCopied) {
     writer.join();
     EXPECT_LT(clock.elapsed(), 1500) << "nothing waited";
 
-    const QString copied = host.resources + "/ai_ai_primary.icns";
+    const QString copied = userFolder() + "ai_ai_primary.icns";
     if (c.copied.isEmpty()) {
         EXPECT_TRUE(alerts.dialogs.isEmpty()) << "a silent stop, as for a missing icon";
         EXPECT_FALSE(QFileInfo(copied).exists() || QFileInfo(copied).isSymLink());
@@ -291,7 +293,7 @@ TEST_F(IconImportPlaces, ABundleReachedThroughALinkIsStillItsOwnInside) {
         QFile::link(target, bundles.path() + "/Adobe Illustrator 2025/Adobe Illustrator.app"));
     import();
     ASSERT_EQ(IllustratorApp::getMaximumVerAppClass()->version, "29.0.0");
-    EXPECT_EQ(contents(host.resources + "/ai_ai_primary.icns"), "ai");
+    EXPECT_EQ(contents(userFolder() + "ai_ai_primary.icns"), "ai");
 }
 
 } // namespace

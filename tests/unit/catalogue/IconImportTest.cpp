@@ -43,20 +43,22 @@ protected:
     void SetUp() override {
         CatalogueFixture::SetUp();
         m_dataHome = qgetenv("XDG_DATA_HOME");
-        TestEnvironment::freshDataHome();
+        userFolder = TestEnvironment::freshDataHome() + "/Tavi Ai/Resources";
         host.path = own.path() + "/Tavi Ai.app/Contents/MacOS/Tavi Ai";
         host.resources = own.path() + "/Tavi Ai.app/Contents/Resources";
         QDir().mkpath(host.resources);
         QDir().mkpath(QFileInfo(host.path).absolutePath());
+        QDir().mkpath(userFolder);
     }
     void TearDown() override {
         qputenv("XDG_DATA_HOME", m_dataHome);
         CatalogueFixture::TearDown();
     }
-    QString destination(const QString& name) const { return host.resources + "/" + name; }
+    // The icons go to the user's own folder.
+    QString destination(const QString& name) const { return userFolder + "/" + name; }
 
-    // The user's own folder cannot be made either: the data folder lies
-    // below a plain file.
+    // The user's own folder cannot be made: the data folder lies below a
+    // plain file.
     void blockUserFolder() {
         QFile plain(own.path() + "/plain");
         ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
@@ -78,6 +80,7 @@ protected:
     }
 
     QByteArray m_dataHome;
+    QString userFolder;
     QTemporaryDir own;
     TestBundles bundles;
     FakeAppHost host;
@@ -98,7 +101,7 @@ struct ImportCase {
     QByteArray icon1; // contents expected at the destinations afterwards
     QByteArray icon2;
     bool scriptRuns = false;
-    bool userFolderBlocked = false; // the user's own folder fails as well
+    bool userFolderBlocked = false; // the user's own folder cannot be made
 };
 
 void PrintTo(const ImportCase& c, std::ostream* os) {
@@ -142,13 +145,21 @@ const ImportCase kImports[] = {
      "ai_ai_primary.icns",
      "<none>",
      true},
-    {"second copy fails, script fails, no folder of the user's",
+    {"second copy fails, script fails",
      {"ai_ai_primary.icns", "ai_eps.icns"},
      "2",
      "permission denied",
      false,
      "ai_ai_primary.icns",
      "<none>",
+     true},
+    {"no folder of the user's",
+     {"ai_ai_primary.icns", "ai_eps.icns"},
+     "",
+     "permission denied",
+     false,
+     "",
+     "",
      true,
      true},
 };
@@ -193,16 +204,18 @@ TEST_P(IconImportOutcome, CopiesRecordsAndAlertsAsTheOutcomeSays) {
     if (c.blocked != "2") {
         EXPECT_EQ(contents(destination("ai_eps.icns")), c.icon2);
     }
+    EXPECT_TRUE(QDir(host.resources).isEmpty()) << "the program's own bundle is never written";
     EXPECT_EQ(scripts.calls.size(), c.scriptRuns ? 1 : 0);
     if (c.scriptRuns) {
         EXPECT_EQ(scripts.calls.first(),
                   own.path() + "/Tavi Ai.app/Contents/Resources/copyFile.scpt");
         const QString source = IllustratorApp::AppClassALL.last()->appPackege.absoluteFilePath() +
                                "/Contents/Resources/";
+        const QString folder = IllustratorApp::iconFolderForUser() + "/";
         EXPECT_EQ(scripts.lastParameters, (QStringList{ShellPath(source + "ai_ai_primary.icns"),
-                                                       ShellPath(destination("ai_ai_primary.icns")),
+                                                       ShellPath(folder + "ai_ai_primary.icns"),
                                                        ShellPath(source + "ai_eps.icns"),
-                                                       ShellPath(destination("ai_eps.icns"))}));
+                                                       ShellPath(folder + "ai_eps.icns")}));
     }
 }
 
