@@ -137,7 +137,7 @@ TEST_F(DesktopShellTest, TheIconIsTheProgramsOwn) {
         << "and so does the tray";
     EXPECT_EQ(delegate.tray()->toolTip(), QStringLiteral("Tavi Ai"));
 
-    QFile desktop(QStringLiteral(TAVI_TRANSLATIONS_DIR "/../resources/linux/tavi-ai.desktop"));
+    QFile desktop(QStringLiteral(TAVI_TRANSLATIONS_DIR "/../resources/linux/tavi-ai.desktop.in"));
     ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
     EXPECT_TRUE(desktop.readAll().split('\n').contains("Icon=tavi-ai"))
         << "the desktop entry names the icon the installation puts in the icon theme";

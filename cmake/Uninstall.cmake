@@ -1,0 +1,44 @@
+# Removes an installation of Tavi Ai: every file the install put there, the
+# folders it made (once empty), and the program's entries in the desktop's
+# databases. Installed beside the program; run it with
+#     cmake -P <prefix>/lib/tavi-ai/uninstall.cmake
+# What the program wrote for each user lies in the users' own folders and is
+# theirs to remove (README.md lists it).
+cmake_minimum_required(VERSION 3.25)
+
+set(here "${CMAKE_CURRENT_LIST_DIR}")
+# The prefix is three folders up: <prefix>/lib/tavi-ai/uninstall.cmake.
+get_filename_component(prefix "${here}/../.." ABSOLUTE)
+include("${here}/desktop-databases.cmake")
+
+if(NOT EXISTS "${here}/installed-files.txt")
+    message(FATAL_ERROR "No list of installed files in ${here}: nothing removed.")
+endif()
+file(STRINGS "${here}/installed-files.txt" files)
+file(STRINGS "${here}/installed-folders.txt" folders)
+
+foreach(file IN LISTS files)
+    if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+        message(STATUS "Removing: ${file}")
+        file(REMOVE "${file}")
+    endif()
+endforeach()
+
+tavi_refresh_desktop_databases("${prefix}")
+
+# The folders the install made, the deepest first; one that holds anything
+# else (another program's files, the user's) stays.
+foreach(folder IN LISTS folders)
+    if(NOT IS_DIRECTORY "${folder}" OR IS_SYMLINK "${folder}")
+        continue()
+    endif()
+    tavi_remove_empty_databases("${folder}")
+    if(NOT IS_DIRECTORY "${folder}")
+        continue()
+    endif()
+    file(GLOB left LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
+    if(NOT left)
+        message(STATUS "Removing: ${folder}")
+        file(REMOVE_RECURSE "${folder}")
+    endif()
+endforeach()

@@ -1,0 +1,353 @@
+// The installation as a user meets it: this build installed into a prefix
+// of a temporary folder (with characters a desktop entry must quote), read
+// by the desktop's own tools as a fresh user whose system has other
+// programs for PDF and PostScript files, then uninstalled to nothing.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <elf.h>
+
+#include "mock/QtPrinters.h"
+#include "mock/TestBundles.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Outcome run(const QString& program, const QStringList& arguments,
+        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    Outcome result;
+    // A bound against a hung tool only; an install takes seconds.
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        result.err = QStringLiteral("did not end: ") + program;
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QString tool(const char* name) {
+    return QStandardPaths::findExecutable(QLatin1String(name));
+}
+
+// Every file and link below folder, relative to it, sorted.
+QStringList filesBelow(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+// The section names of an ELF file: a stripped program has no symbol table
+// and no debugging sections.
+QStringList elfSections(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<unreadable>")};
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < qsizetype(sizeof(Elf64_Ehdr)) || !bytes.startsWith("\x7f" "ELF"))
+        return {QStringLiteral("<no ELF file>")};
+    Elf64_Ehdr header;
+    memcpy(&header, bytes.constData(), sizeof header);
+    const auto section = [&](int i) {
+        Elf64_Shdr s{};
+        const qsizetype at = qsizetype(header.e_shoff) + qsizetype(i) * header.e_shentsize;
+        if (at + qsizetype(sizeof s) <= bytes.size())
+            memcpy(&s, bytes.constData() + at, sizeof s);
+        return s;
+    };
+    const Elf64_Shdr names = section(header.e_shstrndx);
+    QStringList sections;
+    for (int i = 0; i < header.e_shnum; ++i) {
+        const qsizetype at = qsizetype(names.sh_offset) + section(i).sh_name;
+        if (at < bytes.size())
+            sections.append(QString::fromLatin1(bytes.constData() + at));
+    }
+    return sections;
+}
+
+class InstallEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(work.isValid());
+        // Blanks, quotes, a dollar sign, parentheses: the desktop entry
+        // must quote the path.
+        prefix = work.path() + QStringLiteral("/opt/Tavi \"Ai\" $HOME 'x' (1)");
+        QDir().mkpath(work.path() + QStringLiteral("/home"));
+    }
+
+    // cmake --install of this build, its whole component, stripped.
+    Outcome install(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+        return run(QStringLiteral(TAVI_CMAKE_COMMAND),
+                   {QStringLiteral("--install"), QStringLiteral(TAVI_BINARY_DIR),
+                    QStringLiteral("--prefix"), prefix, QStringLiteral("--component"),
+                    QStringLiteral("TaviAi"), QStringLiteral("--strip")},
+                   env);
+    }
+    Outcome uninstall() {
+        return run(QStringLiteral(TAVI_CMAKE_COMMAND),
+                   {QStringLiteral("-P"), prefix + QStringLiteral("/lib/tavi-ai/uninstall.cmake")});
+    }
+
+    // A fresh user of a desktop whose system data folder is /usr/share,
+    // with the installation's data folder first when given.
+    QProcessEnvironment user(bool withInstallation) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString home = work.path() + QStringLiteral("/home");
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        env.insert(QStringLiteral("XDG_DATA_DIRS"),
+                   withInstallation ? prefix + QStringLiteral("/share:/usr/share")
+                                    : QStringLiteral("/usr/share"));
+        env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        env.remove(QStringLiteral("XDG_CONFIG_DIRS"));
+        return env;
+    }
+
+    QString document(const QString& name, const QByteArray& bytes) const {
+        const QString path = work.path() + QStringLiteral("/docs/") + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // Opens an Illustrator 24 document with the installed program through
+    // the desktop's launcher (gio open or gio launch, whose arguments
+    // follow): the program hands it to Illustrator 24.
+    void opensWithTheInstalledProgram(QStringList arguments) {
+        TestBundles bundles;
+        const QFileInfo il24 = bundles.addIllustrator(QStringLiteral("Adobe Illustrator 2020"),
+                                                      QStringLiteral("24.0.0"));
+        const QString made24 = document(QStringLiteral("made by 24.ai"),
+                                        "%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 24.0\n"
+                                        "%%AI8_CreatorVersion: 24.0.0\n%%EOF\n");
+        QProcessEnvironment env = user(true);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TAVI_AI_APPLICATIONS_DIR"), bundles.path());
+        const QString runtime = work.path() + QStringLiteral("/runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("TAVI_AI_TEST_AUTOCLOSE"), QStringLiteral("0"));
+        // The test hook's log goes to a file: the program outlives gio, whose
+        // output ends with it.
+        const QString log = work.path() + QStringLiteral("/test.log");
+        env.insert(QStringLiteral("TAVI_AI_TEST_LOG"), log);
+        const Outcome opened = run(tool("gio"), arguments << made24, env);
+        EXPECT_EQ(opened.exitCode, 0) << opened.err.toStdString();
+        const bool launched = bundles.waitForLaunches(il24, 1, 60000);
+        QFile said(log);
+        said.open(QIODevice::ReadOnly);
+        ASSERT_TRUE(launched) << "the program's log: " << said.readAll().toStdString();
+        EXPECT_EQ(bundles.launchArguments(il24).first(), QStringList{made24});
+    }
+
+    QTemporaryDir work;
+    QString prefix;
+};
+
+TEST_F(InstallEndToEnd, InstallsWhatTheDesktopNeedsAndUninstallsToNothing) {
+    const Outcome installed = install();
+    ASSERT_EQ(installed.exitCode, 0) << installed.out.toStdString() << installed.err.toStdString();
+
+    // The command on the PATH, and a stripped program.
+    const QString bundle = prefix + QStringLiteral("/lib/tavi-ai/Tavi Ai.app/Contents");
+    const QFileInfo command(prefix + QStringLiteral("/bin/tavi-ai"));
+    EXPECT_TRUE(command.isSymLink());
+    EXPECT_EQ(command.canonicalFilePath(),
+              QFileInfo(bundle + QStringLiteral("/MacOS/Tavi Ai")).canonicalFilePath());
+    EXPECT_TRUE(command.isExecutable());
+    for (const QString& binary : {bundle + QStringLiteral("/MacOS/Tavi Ai"),
+                                  bundle + QStringLiteral("/Helpers/open")}) {
+        const QStringList sections = elfSections(binary);
+        EXPECT_FALSE(sections.contains(QStringLiteral(".symtab"))) << binary.toStdString();
+        EXPECT_FALSE(sections.contains(QStringLiteral(".debug_info"))) << binary.toStdString();
+    }
+
+    // The list of what the install put there names every file it put there
+    // (the command too); beyond it lie only the databases the desktop's
+    // tools generate.
+    const QString home = prefix + QStringLiteral("/lib/tavi-ai/");
+    QFile list(home + QStringLiteral("installed-files.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QStringList listed = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& file : listed) {
+        ASSERT_TRUE(file.startsWith(prefix + QLatin1Char('/'))) << file.toStdString();
+        file = file.mid(prefix.size() + 1);
+    }
+    listed.sort();
+    EXPECT_TRUE(listed.contains(QStringLiteral("bin/tavi-ai")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("share/applications/tavi-ai.desktop")));
+    QStringList generated;
+    for (const QString& file : filesBelow(prefix)) {
+        if (!listed.contains(file))
+            generated.append(file);
+    }
+    for (const QString& file : generated) {
+        EXPECT_TRUE(file == QLatin1String("share/applications/mimeinfo.cache") ||
+                    (file.startsWith(QLatin1String("share/mime/")) &&
+                     !file.startsWith(QLatin1String("share/mime/packages/"))))
+            << "not listed: " << file.toStdString();
+    }
+    // The desktop entry starts the program where it lies, quoted as the
+    // specification asks; one main category; only Illustrator's types.
+    QFile entry(prefix + QStringLiteral("/share/applications/tavi-ai.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = entry.readAll().split('\n');
+    EXPECT_TRUE(lines.contains("Exec=\"" + work.path().toUtf8() +
+                               "/opt/Tavi \\\\\"Ai\\\\\" \\\\$HOME 'x' (1)/bin/tavi-ai\" %F"))
+        << entry.fileName().toStdString();
+    EXPECT_TRUE(lines.contains("Categories=Graphics;"));
+    EXPECT_TRUE(lines.contains("MimeType=application/illustrator;application/x-illustrator;"));
+    if (const QString validate = tool("desktop-file-validate"); !validate.isEmpty()) {
+        const Outcome valid = run(validate, {entry.fileName()});
+        EXPECT_EQ(valid.exitCode, 0);
+        EXPECT_EQ(valid.out + valid.err, QString());
+    }
+
+    // The quoted command starts the program.
+    if (!tool("gio").isEmpty())
+        opensWithTheInstalledProgram({QStringLiteral("launch"), entry.fileName()});
+
+    // The uninstall leaves nothing: the prefix did not exist before.
+    const Outcome removed = uninstall();
+    ASSERT_EQ(removed.exitCode, 0) << removed.out.toStdString() << removed.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(prefix)) << filesBelow(prefix).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(filesBelow(work.path() + QStringLiteral("/opt")), QStringList());
+}
+
+TEST_F(InstallEndToEnd, FoldersAndEntriesOfOthersStay) {
+    // A prefix in use: its own command folder (empty) and another
+    // program's entry for PDF documents.
+    QDir().mkpath(prefix + QStringLiteral("/bin"));
+    QDir().mkpath(prefix + QStringLiteral("/share/applications"));
+    QFile viewer(prefix + QStringLiteral("/share/applications/viewer.desktop"));
+    ASSERT_TRUE(viewer.open(QIODevice::WriteOnly));
+    viewer.write("[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer %f\n"
+                 "MimeType=application/pdf;\n");
+    viewer.close();
+
+    ASSERT_EQ(install().exitCode, 0);
+    ASSERT_EQ(uninstall().exitCode, 0);
+    EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/bin")).isDir()) << "it was there before";
+    EXPECT_TRUE(QFileInfo::exists(viewer.fileName()));
+    EXPECT_FALSE(QFileInfo::exists(prefix + QStringLiteral("/lib")));
+    EXPECT_FALSE(QFileInfo::exists(prefix + QStringLiteral("/share/icons")));
+    QFile cache(prefix + QStringLiteral("/share/applications/mimeinfo.cache"));
+    if (cache.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(cache.readAll().contains("tavi-ai")) << "the cache names no removed program";
+    }
+}
+
+TEST_F(InstallEndToEnd, APrefixTheDesktopCannotStartFromIsRefused) {
+    for (const char* name : {"/opt/50% off", "/opt/a;b", "/opt/line\nbreak"}) {
+        prefix = work.path() + QLatin1String(name);
+        EXPECT_NE(install().exitCode, 0) << name;
+        EXPECT_EQ(filesBelow(work.path()), QStringList()) << name << ": nothing installed";
+    }
+}
+
+TEST_F(InstallEndToEnd, AStagedInstallNamesTheFinalPlaceAndLeavesTheDatabasesToThePackage) {
+    const QString stage = work.path() + QStringLiteral("/stage");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DESTDIR"), stage);
+    prefix = QStringLiteral("/usr");
+    const Outcome staged = install(env);
+    ASSERT_EQ(staged.exitCode, 0) << staged.out.toStdString() << staged.err.toStdString();
+    QFile entry(stage + QStringLiteral("/usr/share/applications/tavi-ai.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().split('\n').contains("Exec=/usr/bin/tavi-ai %F"));
+    EXPECT_FALSE(QFileInfo::exists(stage + QStringLiteral("/usr/share/applications/mimeinfo.cache")));
+    EXPECT_FALSE(QFileInfo::exists(stage + QStringLiteral("/usr/share/mime/mime.cache")));
+    QFile list(stage + QStringLiteral("/usr/lib/tavi-ai/installed-files.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(list.readAll().split('\n').contains("/usr/bin/tavi-ai"))
+        << "the list names the files where the package puts them";
+}
+
+// The desktop's view, through its own tools, as a fresh user: the program
+// opens Illustrator documents, and PDF, PostScript and EPS files open and
+// are typed as before the install.
+TEST_F(InstallEndToEnd, OnlyIllustratorDocumentsGoToTheProgram) {
+    // xdg-mime reads the data folders split at blanks: a plain prefix.
+    prefix = work.path() + QStringLiteral("/usr-local");
+    const QString gio = tool("gio");
+    const QString xdgMime = tool("xdg-mime");
+    if (gio.isEmpty() || tool("update-desktop-database").isEmpty() ||
+        tool("update-mime-database").isEmpty())
+        GTEST_SKIP() << "the desktop's tools are not installed (scripts/install-deps --tests)";
+    ASSERT_EQ(install().exitCode, 0);
+
+    const QString ai = document(QStringLiteral("a.ai"), "%PDF-1.6\n%\xe2\xe3\xcf\xd3\n");
+    const QString pdf = document(QStringLiteral("plain.pdf"), "%PDF-1.4\n%%EOF\n");
+    const QString ps = document(QStringLiteral("plain.ps"), "%!PS-Adobe-3.0\nshowpage\n");
+    const QString eps = document(QStringLiteral("plain.eps"),
+                                 "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1 1\n");
+    const auto typeOf = [&](const QString& file, bool withInstallation) {
+        return run(gio, {QStringLiteral("info"), QStringLiteral("-a"),
+                         QStringLiteral("standard::content-type"), file},
+                   user(withInstallation))
+            .out.section(QStringLiteral("standard::content-type: "), 1)
+            .trimmed();
+    };
+    const auto gioDefault = [&](const QString& type, bool withInstallation) {
+        return run(gio, {QStringLiteral("mime"), type}, user(withInstallation))
+            .out.section(QLatin1Char('\n'), 0, 0);
+    };
+    const auto xdgDefault = [&](const QString& type, bool withInstallation) {
+        return run(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type},
+                   user(withInstallation))
+            .out.trimmed();
+    };
+
+    EXPECT_EQ(typeOf(ai, true), QStringLiteral("application/illustrator"));
+    EXPECT_TRUE(gioDefault(QStringLiteral("application/illustrator"), true)
+                    .endsWith(QLatin1String("tavi-ai.desktop")));
+    if (!xdgMime.isEmpty()) {
+        EXPECT_EQ(xdgDefault(QStringLiteral("application/illustrator"), true),
+                  QStringLiteral("tavi-ai.desktop"));
+    }
+    for (const QString& file : {pdf, ps, eps, ai})
+        EXPECT_EQ(typeOf(file, true), typeOf(file, false)) << file.toStdString();
+    for (const QString& file : {pdf, ps, eps}) {
+        const QString type = typeOf(file, true);
+        SCOPED_TRACE(type.toStdString());
+        EXPECT_EQ(gioDefault(type, true), gioDefault(type, false));
+        EXPECT_FALSE(gioDefault(type, true).contains(QLatin1String("tavi-ai")));
+        if (!xdgMime.isEmpty()) {
+            EXPECT_EQ(xdgDefault(type, true), xdgDefault(type, false));
+        }
+    }
+
+    // gio opens the document with the installed program, which hands it to
+    // the Illustrator version that made it.
+    opensWithTheInstalledProgram({QStringLiteral("open")});
+
+    ASSERT_EQ(uninstall().exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+}
+
+} // namespace
