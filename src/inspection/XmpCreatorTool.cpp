@@ -139,10 +139,10 @@ struct Survey {
     bool lateMarker = false; // a late marker at or after lateFrom
 };
 
-// One pass over the file. lateFrom negative: no marker is looked for; else
-// "/DOCINFO", and with atEnd also kAtEndMarkers. A
-// pass that reaches the end also learns the content test's answer for the
-// whole file, which the kind step of the same reading then takes.
+// One pass over the file. From lateFrom on (negative: nowhere) it looks for
+// "/DOCINFO", and with atEnd also for kAtEndMarkers. A pass that reaches the
+// end also learns the content test's answer for the whole file, which the
+// kind step of the same reading then takes.
 Survey survey(const QString& path, qint64 lateFrom, bool atEnd) {
     Survey result;
     FileChunks chunks(path);
