@@ -1,17 +1,21 @@
 #include "windows/chooser/AttachedWindow.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QScreen>
 
 AttachedWindow::AttachedWindow(QWidget* parent, const QString& text, const QColor& color,
                                const QFont& font, int contentWidth, int contentHeight,
                                QPoint anchor, double distance)
-    // The bubble only informs: clicks pass through it to what lies below (it
-    // stands over the top of the window, where the menu bar can be).
+    // Input is not left to the window system to pass through: a window
+    // manager that frames the bubble takes the clicks itself. The bubble
+    // hands them on (passOn).
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                          Qt::NoDropShadowWindowHint | Qt::WindowTransparentForInput),
+                          Qt::NoDropShadowWindowHint),
       m_text(text), m_color(color), m_font(font), m_contentWidth(contentWidth),
       m_contentHeight(contentHeight), m_anchor(anchor), m_distance(distance) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -69,6 +73,11 @@ void AttachedWindow::updateSize() {
     reposition();
 }
 
+void AttachedWindow::setKeepClear(const QRect& band) {
+    m_keepClear = band;
+    reposition();
+}
+
 void AttachedWindow::reposition() {
     const QWidget* owner = parentWidget();
     if (!owner)
@@ -76,9 +85,68 @@ void AttachedWindow::reposition() {
     // Above the anchor point, centred on it, the arrow's tip at the given
     // distance from it.
     const QPoint global = owner->mapToGlobal(m_anchor);
-    const int x = global.x() - width() / 2;
-    const int y = global.y() - qRound(m_distance) - height();
+    int x = global.x() - width() / 2;
+    int y = global.y() - qRound(m_distance) - height();
+    const QRect band(owner->mapToGlobal(m_keepClear.topLeft()), m_keepClear.size());
+    if (!m_keepClear.isEmpty() && QRect(x, y, width(), height()).intersects(band))
+        y = band.top() - height();
+    if (const QScreen* screen = owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        x = qBound(area.left(), x, qMax(area.left(), area.right() + 1 - width()));
+        y = qBound(area.top(), y, qMax(area.top(), area.bottom() + 1 - height()));
+    }
+    // The arrow keeps pointing at the anchor, as far as the rounded body
+    // lets it.
+    const int margin = m_cornerRadius + m_arrowBaseWidth / 2;
+    const int arrowX =
+        qBound(qMin(margin, width() / 2), global.x() - x, qMax(width() / 2, width() - margin));
+    if (arrowX != m_arrowX) {
+        m_arrowX = arrowX;
+        updateMask();
+        update();
+    }
     move(x, y);
+}
+
+void AttachedWindow::passOn(QMouseEvent* event) {
+    QWidget* owner = parentWidget();
+    if (!owner)
+        return;
+    const QPointF global = event->globalPosition();
+    QWidget* target = m_pressed;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+        !target) {
+        const QPoint inOwner = owner->mapFromGlobal(global.toPoint());
+        target = owner->rect().contains(inOwner) ? owner->childAt(inOwner) : nullptr;
+        if (!target && owner->rect().contains(inOwner))
+            target = owner;
+    }
+    if (event->type() == QEvent::MouseButtonPress)
+        m_pressed = target;
+    if (!target)
+        return;
+    QMouseEvent copy(event->type(), target->mapFromGlobal(global), global, event->button(),
+                     event->buttons(), event->modifiers());
+    QCoreApplication::sendEvent(target, &copy);
+    if (event->type() == QEvent::MouseButtonRelease)
+        m_pressed = nullptr;
+}
+
+void AttachedWindow::mousePressEvent(QMouseEvent* event) {
+    passOn(event);
+}
+
+void AttachedWindow::mouseReleaseEvent(QMouseEvent* event) {
+    passOn(event);
+}
+
+void AttachedWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    passOn(event);
+}
+
+void AttachedWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (m_pressed)
+        passOn(event);
 }
 
 QPainterPath AttachedWindow::outline() const {
@@ -89,7 +157,7 @@ QPainterPath AttachedWindow::outline() const {
     QPainterPath path;
     path.addRoundedRect(body, radius, radius);
     if (m_hasArrow) {
-        const qreal mid = width() / 2.0;
+        const qreal mid = m_arrowX > 0 ? m_arrowX : width() / 2.0;
         QPainterPath tip;
         tip.moveTo(mid - m_arrowBaseWidth / 2.0, body.bottom() - 0.5);
         tip.lineTo(mid, height());

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPoint>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -11,6 +13,11 @@
 // its parent window: the chooser's warning bubble. It is a child window of
 // the chooser, so it is stacked above it and destroyed with it; the chooser
 // moves it along when it moves or resizes.
+//
+// The bubble stays inside the available area of its screen, its arrow still
+// at the anchor's x, and keeps clear of a band of its parent (the menu bar)
+// where it can. Where it still lies over its parent, a click on it reaches
+// the control below: the bubble only informs.
 class AttachedWindow : public QWidget {
     Q_OBJECT
 
@@ -41,6 +48,11 @@ public:
     // moves or resizes, and with a new anchor when its layout changes.
     void setAnchor(QPoint anchor);
     void reposition();
+    // A band of the parent, in its coordinates, that the bubble does not
+    // cover where the screen leaves room above it.
+    void setKeepClear(const QRect& band);
+    // Where the arrow's tip is, in the bubble's coordinates.
+    int arrowX() const { return m_arrowX; }
 
     // The bubble's shape: the rounded body and the arrow below it.
     QPainterPath outline() const;
@@ -48,10 +60,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void updateSize();
     void updateMask();
+    // Hands a mouse event on to the parent's control under it.
+    void passOn(QMouseEvent* event);
 
     QString m_text;
     QColor m_color;
@@ -67,4 +85,7 @@ private:
     int m_arrowBaseWidth = 20;
     int m_arrowHeight = 16;
     bool m_hasArrow = true;
+    int m_arrowX = 0;
+    QRect m_keepClear;
+    QPointer<QWidget> m_pressed; // the control a press was handed to
 };

@@ -310,6 +310,16 @@ void InfoWindow::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
 }
 
+void InfoWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // The window asks for move and resize only, but a window manager may
+    // maximise it all the same (from its title bar, or a key): the window
+    // goes back to its own size, between its minimum and maximum.
+    if (event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
 int InfoWindow::ShowModal() {
     // While the window is open the user may start or quit any version.
     const RunningBundles::Interruption interruption;

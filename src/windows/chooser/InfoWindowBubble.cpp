@@ -133,6 +133,8 @@ void InfoWindow::showAttachedWindow(const QString& text, const QColor& color) {
     bubble->setArrowHeight(8);
     bubble->setHasArrow(true);
     bubble->setWindowOpacity(0.9);
+    // Its menu bar stays in sight and within reach.
+    bubble->setKeepClear(QRect(0, 0, width(), m_barHeight));
     m = bubble;
     // The bubble appears with the window: showing the window here would
     // show it before it is made modal.

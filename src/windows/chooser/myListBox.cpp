@@ -1,5 +1,7 @@
 #include "windows/chooser/myListBox.h"
 
+#include "support/widgets/FocusRing.h"
+
 #include <QApplication>
 #include <QCollator>
 #include <QHeaderView>
@@ -148,6 +150,8 @@ myListBox::myListBox(QWidget* parent) : QTableWidget(parent) {
     setIconSize(QSize(18, 18));
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setFocusPolicy(Qt::StrongFocus);
+    // Keys reach the list also while no row is selected: the ring shows it.
+    new FocusRing(this);
     // Tab moves on to the window's next control, as in any list of rows; it
     // does not walk the cells (which would change the selected row).
     setTabKeyNavigation(false);

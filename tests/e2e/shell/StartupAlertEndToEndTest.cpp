@@ -4,59 +4,9 @@
 #include <QStandardPaths>
 
 #include "e2e/shell/EndToEndFixture.h"
+#include "e2e/shell/XServer.h"
 
 namespace {
-
-// An Xvfb server of this test's own. TAVI_TEST_XVFB_DISPLAY names the
-// display to use; otherwise the first free one from :90 on.
-class XServer {
-public:
-    XServer() {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return;
-        QList<int> candidates;
-        if (qEnvironmentVariableIsSet("TAVI_TEST_XVFB_DISPLAY"))
-            candidates.append(qEnvironmentVariableIntValue("TAVI_TEST_XVFB_DISPLAY"));
-        else
-            for (int n = 90; n < 130; ++n)
-                candidates.append(n);
-        for (const int n : candidates) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            m_server.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                                  QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!m_server.waitForStarted())
-                return;
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            for (int waited = 0; waited < 10000; waited += 50) {
-                if (QFile::exists(socket) && m_server.state() == QProcess::Running) {
-                    m_display = QStringLiteral(":%1").arg(n);
-                    return;
-                }
-                if (m_server.state() != QProcess::Running)
-                    break; // taken meanwhile: the next one
-                QThread::msleep(50);
-            }
-            m_server.kill();
-            m_server.waitForFinished();
-        }
-    }
-    ~XServer() {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(5000))
-                m_server.kill();
-        }
-    }
-
-    QString display() const { return m_display; }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
 
 class StartupAlertEndToEnd : public ShellEndToEnd {
 protected:

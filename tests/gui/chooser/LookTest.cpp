@@ -161,11 +161,17 @@ TEST_F(LookTest, EveryBubble) {
             InfoWindow& w = shown(
                 document(QStringLiteral("Art.ai"), QLatin1String(c.created), QString(), c.mode));
             ASSERT_TRUE(w.m) << c.name;
-            // The bubble's arrow points at the middle of the icon's top edge.
-            const QPoint tip = w.m->mapToGlobal(QPoint(w.m->width() / 2, w.m->height()));
+            // The bubble's arrow points down at the middle of the icon's top
+            // edge, from above the menu bar where the window has one.
+            const QPoint tip = w.m->mapToGlobal(QPoint(w.m->arrowX(), w.m->height()));
             const QPoint anchor =
                 w.Canvas1()->parentWidget()->mapToGlobal(QPoint(w.Canvas1()->x() + 23, 13));
-            EXPECT_LE((tip - anchor).manhattanLength(), 2) << c.name;
+            EXPECT_LE(qAbs(tip.x() - anchor.x()), 1) << c.name;
+            const int barTop = w.mapToGlobal(QPoint(0, 0)).y();
+            if (MainMenuBar::barHeight(&w) > 0)
+                EXPECT_LE(tip.y(), barTop + 1) << c.name;
+            else
+                EXPECT_LE(qAbs(tip.y() - anchor.y()), 2) << c.name;
             keep(picture(w),
                  QStringLiteral("%1-%2").arg(QLatin1String(c.name), japanese ? "ja" : "en"));
         }

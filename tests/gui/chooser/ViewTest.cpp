@@ -370,8 +370,9 @@ TEST_F(ViewTest, BubbleFollowsTheWindowAndGoesWithIt) {
     EXPECT_TRUE(w.m->mask().contains(QPoint(w.m->width() / 2, w.m->height() / 2)));
     EXPECT_TRUE(w.m->mask().contains(QPoint(w.m->width() / 2, w.m->height() - 2)));
     EXPECT_FALSE(w.m->mask().contains(QPoint(1, w.m->height() - 2)));
-    // It may cover the menu bar: clicks must reach what lies below it.
-    EXPECT_TRUE(w.m->windowFlags().testFlag(Qt::WindowTransparentForInput));
+    // With room above the window, it leaves the menu bar free.
+    const QRect bar(w.mapToGlobal(QPoint(0, 0)), QSize(w.width(), MainMenuBar::barHeight(&w)));
+    EXPECT_FALSE(w.m->frameGeometry().intersects(bar));
     const QPoint before = w.m->pos();
     w.move(w.pos() + QPoint(30, 40));
     QApplication::processEvents();

@@ -1,0 +1,188 @@
+// The chooser on a real desktop: an X server with the openbox window
+// manager, a small screen, and a person's mouse and keys (xdotool). The
+// warning bubble leaves the menus within reach and stays on the screen, the
+// window keeps its size when the manager maximises it, and the list shows
+// that it has the keyboard.
+#include <QImage>
+#include <QRect>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <functional>
+
+#include "e2e/shell/EndToEndFixture.h"
+#include "e2e/shell/XServer.h"
+
+namespace {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 600;
+
+class ChooserOnDesktop : public ShellEndToEnd {
+protected:
+    void SetUp() override {
+        ShellEndToEnd::SetUp();
+        if (m_xdotool.isEmpty() || m_xwininfo.isEmpty())
+            GTEST_SKIP() << "xdotool or xwininfo is not installed";
+        if (x.display().isEmpty())
+            GTEST_SKIP() << "no X server with openbox could be started";
+        // No installed version has the document's major: the chooser shows
+        // the dark grey bubble, and no row is selected.
+        const QString doc = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("27.1.0"));
+        QProcessEnvironment env = environment();
+        env.remove(QStringLiteral("TAVI_AI_TEST_AUTOCLOSE")); // a person answers
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), x.display());
+        m_program = startProcess(program(), {doc}, env);
+        ASSERT_TRUE(waitUntil([&] { return !(m_chooser = chooser()).isEmpty(); }))
+            << "the chooser did not show";
+        ASSERT_TRUE(waitUntil([&] { return !(m_bubble = bubble()).isEmpty(); }))
+            << "the bubble did not show";
+    }
+
+    void TearDown() override {
+        if (m_program && m_program->state() != QProcess::NotRunning) {
+            m_program->kill();
+            m_program->waitForFinished();
+        }
+        ShellEndToEnd::TearDown();
+    }
+
+    static bool waitUntil(const std::function<bool()>& condition, int ms = 20000) {
+        for (int waited = 0; waited < ms; waited += 50) {
+            if (condition())
+                return true;
+            QThread::msleep(50);
+        }
+        return condition();
+    }
+
+    QString run(const QString& tool, const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), x.display());
+        process.setProcessEnvironment(env);
+        process.start(tool, arguments);
+        process.waitForFinished(20000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+    QString xdotool(const QStringList& arguments) { return run(m_xdotool, arguments); }
+
+    QStringList visibleWindows() {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--pid"), QString::number(m_program->processId())})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // A window's place on the screen, as the X server has it.
+    QRect geometryOf(const QString& window) {
+        const QString info = run(m_xwininfo, {QStringLiteral("-id"), window});
+        auto value = [&](const char* name) {
+            const QRegularExpression re(QLatin1String(name) + QStringLiteral(":\\s+(-?\\d+)"));
+            return re.match(info).captured(1).toInt();
+        };
+        return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                     value("Height"));
+    }
+
+    QString chooser() {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--name"), QStringLiteral("Notification")})
+            .section(QLatin1Char('\n'), 0, 0);
+    }
+
+    // The program's other small window at the top of the chooser.
+    QString bubble() {
+        for (const QString& window : visibleWindows()) {
+            const QRect r = geometryOf(window);
+            if (window != m_chooser && r.height() > 40 && r.height() < 80 && r.width() > 150)
+                return window;
+        }
+        return {};
+    }
+
+    // Whether one of the program's menus is open: a window more than the
+    // chooser, its bubble and nothing else.
+    bool menuOpen() {
+        for (const QString& window : visibleWindows())
+            if (window != m_chooser && window != m_bubble && geometryOf(window).height() > 60)
+                return true;
+        return false;
+    }
+
+    void closeMenu() {
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }));
+    }
+
+    XServer x{QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), true};
+    QString m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    QString m_xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
+    std::unique_ptr<QProcess> m_program;
+    QString m_chooser;
+    QString m_bubble;
+};
+
+TEST_F(ChooserOnDesktop, MenusOpenByMouseWithTheBubbleShown) {
+    // Where the window manager puts a new window, the bubble stands over
+    // the menu bar's first titles: a click there opens the File menu.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_chooser,
+             QStringLiteral("12"), QStringLiteral("10"), QStringLiteral("click"),
+             QStringLiteral("1")});
+    EXPECT_TRUE(waitUntil([&] { return menuOpen(); })) << "File did not open by mouse";
+    closeMenu();
+
+    EXPECT_EQ(m_program->state(), QProcess::Running);
+}
+
+TEST_F(ChooserOnDesktop, BubbleStaysOnTheScreenPointingAtTheIcon) {
+    xdotool({QStringLiteral("windowmove"), m_chooser, QStringLiteral("0"), QStringLiteral("200")});
+    ASSERT_TRUE(waitUntil([&] { return geometryOf(m_chooser).left() <= 1; }));
+    QRect b;
+    EXPECT_TRUE(waitUntil([&] {
+        b = geometryOf(m_bubble);
+        return b.left() >= 0;
+    })) << "the bubble starts at x = "
+        << b.left();
+    const QRect w = geometryOf(m_chooser);
+    const int icon = w.left() + 17 + 23; // the middle of the document icon
+    EXPECT_LE(b.left() + 12, icon);
+    EXPECT_GE(b.right() - 12, icon);
+    // Room above: the bubble leaves the menu bar free.
+    EXPECT_LE(b.bottom(), w.top());
+}
+
+TEST_F(ChooserOnDesktop, MaximisingKeepsTheSize) {
+    const QRect before = geometryOf(m_chooser);
+    // A double click on the title bar maximises in openbox.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_chooser,
+             QStringLiteral("230"), QStringLiteral("-10"), QStringLiteral("click"),
+             QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+    // The manager answers the request before it answers the next one.
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_chooser});
+    EXPECT_TRUE(waitUntil([&] { return geometryOf(m_chooser).size() == before.size(); }))
+        << "stretched to " << geometryOf(m_chooser).height();
+    EXPECT_EQ(geometryOf(m_chooser).width(), 460);
+}
+
+TEST_F(ChooserOnDesktop, TheListShowsItHasTheKeyboard) {
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_chooser});
+    const QString shot = path("docs") + QStringLiteral("/screen.png");
+    const QRect w = geometryOf(m_chooser);
+    QColor edge;
+    EXPECT_TRUE(waitUntil([&] {
+        run(QStandardPaths::findExecutable(QStringLiteral("import")),
+            {QStringLiteral("-window"), QStringLiteral("root"), shot});
+        const QImage screen(shot);
+        if (screen.isNull())
+            return false;
+        // The list's left edge, half way down: the ring in the highlight
+        // colour (a blue), where the plain border is grey.
+        const int barAndTop = 94 + 40;
+        edge = screen.pixelColor(w.left() + 21, w.top() + barAndTop);
+        return edge.blue() > edge.red() + 60;
+    })) << "the list's edge is "
+        << edge.name().toStdString();
+}
+
+} // namespace
