@@ -2,10 +2,10 @@
 // any two characters, is never cut in two by a narrow dialog, and the
 // program's carriage returns end lines.
 #include <QApplication>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -23,11 +23,24 @@ struct Shown {
     int informativeLinesWanted = 0;
 };
 
+// Counts the lines the text breaks into at that width. Lines are counted,
+// not measured: a line drawn wholly in a fallback font (Japanese) is not as
+// tall as the label's own font says a line is.
 int linesOf(const QLabel* label, int width) {
-    const QFontMetrics metrics(label->font());
-    const QRect laid = metrics.boundingRect(QRect(0, 0, width, 100000),
-                                            Qt::AlignLeft | Qt::TextWordWrap, label->text());
-    return laid.height() / metrics.lineSpacing();
+    int lines = 0;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    return lines;
 }
 
 // Notes how the next message box lays out its labels, then closes it.
