@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "support/Globals.h"
@@ -28,27 +29,59 @@ void noteSignal(int) {
     errno = saved;
 }
 
+sigset_t theSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&set, signal);
+    return set;
+}
+
 } // namespace
+
+void hold() {
+    const sigset_t set = theSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void endIfHeldBack() {
+    sigset_t pending;
+    if (::sigpending(&pending) != 0)
+        return;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        if (sigismember(&pending, signal)) {
+            const sigset_t set = theSignals();
+            ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr); // the default action ends the process
+            return;
+        }
+    }
+}
 
 void install() {
     if (g_wake[0] >= 0)
         return;
-    if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    auto* notifier =
-        new QSocketNotifier(g_wake[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char bytes[16];
-        while (::read(g_wake[0], bytes, sizeof bytes) > 0) {
-        }
-        honour();
-    });
+    // Without the pipe a signal is still noted and honoured between two
+    // documents; only an idle event loop would not hear of it.
+    if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) == 0) {
+        auto* notifier =
+            new QSocketNotifier(g_wake[0], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+            char bytes[16];
+            while (::read(g_wake[0], bytes, sizeof bytes) > 0) {
+            }
+            honour();
+        });
+    }
     struct sigaction action {};
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+    // Processes started from here on (the launched applications) get the
+    // signals as usual; one that arrived while held back is noted now.
+    const sigset_t set = theSignals();
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 void honour() {

@@ -2,6 +2,8 @@
 // (SIGHUP) end the program through its closing work: the settings are
 // saved and the instance's socket and lock are gone.
 #include <csignal>
+#include <functional>
+#include <vector>
 
 #include "e2e/shell/EndToEndFixture.h"
 
@@ -55,6 +57,52 @@ TEST_F(SignalsEndToEnd, SigtermEndsAChooserWindowAndABusyRun) {
     QThread::msleep(200);
     endWith(*busy, SIGTERM);
     EXPECT_TRUE(launches().isEmpty()) << "ended between two documents, before the launches";
+}
+
+// The signals are held back from the first moment of the program until
+// the handler is in place, so a signal sent at any point after the start has
+// reached its own code ends it through the closing work too. Each point is
+// an event seen from outside: the signals held back (the start is in main),
+// the lock taken, the socket served.
+TEST_F(SignalsEndToEnd, SigtermInTheFirstMomentsRunsTheClosingWork) {
+    const auto heldBack = [](qint64 pid) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("SigBlk:")) {
+                const quint64 mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+                const quint64 three =
+                    (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGHUP - 1));
+                return (mask & three) == three;
+            }
+        }
+        return false;
+    };
+    struct Point {
+        const char* name;
+        std::function<bool(qint64)> reached;
+    };
+    const std::vector<Point> points = {
+        {"in main", heldBack},
+        {"lock taken", [&](qint64) { return QFile::exists(instanceFile("instance.lock")); }},
+        {"socket served", [&](qint64) { return QFile::exists(instanceFile("instance")); }},
+    };
+    for (const Point& point : points) {
+        SCOPED_TRACE(point.name);
+        auto process = start({});
+        const qint64 pid = process->processId();
+        bool reached = false;
+        while (!(reached = point.reached(pid)) && process->state() == QProcess::Running)
+            QThread::msleep(1);
+        ASSERT_TRUE(reached);
+        ::kill(pid_t(pid), SIGTERM);
+        ASSERT_TRUE(process->waitForFinished(20000));
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit) << "not killed by the signal";
+        EXPECT_EQ(process->exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(instanceFile("instance")));
+        EXPECT_FALSE(QFile::exists(instanceFile("instance.lock")));
+    }
 }
 
 } // namespace
