@@ -281,6 +281,8 @@ void App::RunStart() {
             // start is either picked up above or told that it is too late.
             if (!m_inbox || m_inbox->closeIfEmpty())
                 break;
+            // A start was told its request is taken and has yet to confirm.
+            m_inbox->waitWhileHeld(int(kStartsPollMs));
             continue;
         }
         const QFileInfo item = DropItems.at(index);

@@ -12,25 +12,85 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "shell/TerminationSignals.h"
 
 namespace {
 
 const QByteArray kMagic = QByteArrayLiteral("TAVI");
-const QByteArray kAccepted = QByteArrayLiteral("OK");
+// The hand-off counts only once both sides know it: the instance answers
+// that it takes the request ("OK", holding a place for it), the start
+// confirms ("GO"), and only then does the request join the run, which the
+// instance tells it ("IN"). A start that gives up before confirming (the
+// instance is stopped) runs its documents itself, and the instance drops
+// the unconfirmed request when it goes on; an instance that ends before
+// saying "IN" has launched nothing of it, and the start runs it itself.
+const QByteArray kTaken = QByteArrayLiteral("OK");
 const QByteArray kTooLate = QByteArrayLiteral("LATE");
+const QByteArray kConfirm = QByteArrayLiteral("GO");
+const QByteArray kJoined = QByteArrayLiteral("IN");
 constexpr int kHeader = 8; // magic, then the payload length (32 bits, big-endian)
-// A later start keeps trying this long while the lock is held but nobody
-// answers yet: the instance is between taking the lock and serving, or is
-// ending. Both take milliseconds; this bounds the pathological cases.
+// A later start keeps trying this long while the lock is held by a process
+// that is not stopped but nobody answers yet: the instance is between
+// taking the lock and serving, or is ending. Both take milliseconds; this
+// bounds the pathological cases, after which the start runs its documents
+// itself.
 constexpr int kClaimTimeoutMs = 10000;
 constexpr int kRetryPauseMs = 5;
-// The instance answers from its serving thread within milliseconds; one
-// that connected, took a message and says nothing this long is stuck.
-constexpr int kAnswerTimeoutMs = 5000;
+// The instance answers from its serving thread within milliseconds while
+// it runs; one that is not stopped and still says nothing this long is
+// stuck, and the start runs its documents itself.
+constexpr int kAnswerTimeoutMs = 30000;
+// How often a waiting side looks whether the other was stopped.
+constexpr int kLookMs = 50;
 // A client that never finishes its message is cut off.
 constexpr int kClientTimeoutMs = 5000;
+
+// The state letter of a process as /proc gives it; 0 when it is gone.
+char stateOf(pid_t pid) {
+    if (pid <= 0)
+        return 0;
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char line[512];
+    const ssize_t got = ::read(fd, line, sizeof line - 1);
+    ::close(fd);
+    if (got <= 0)
+        return 0;
+    line[got] = '\0';
+    // The state follows the name, which is in parentheses and may hold any
+    // characters, ")" included.
+    const char* end = std::strrchr(line, ')');
+    if (!end || end[1] != ' ')
+        return 0;
+    return end[2] == 'Z' || end[2] == 'X' ? 0 : end[2];
+}
+
+// Stopped (Ctrl-Z, SIGSTOP) or held by a debugger: it does nothing until
+// someone else lets it go on, so nobody waits for it.
+bool isStopped(pid_t pid) {
+    const char state = stateOf(pid);
+    return state == 'T' || state == 't';
+}
+
+// The process at the other end of a local connection (for a client: the
+// process that serves; for the instance: the client).
+pid_t peerOf(qintptr descriptor) {
+    struct ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return 0;
+    return credentials.pid;
+}
 
 // The paths of one start as messages that each fit the payload limit (one
 // empty message for a start without documents).
@@ -54,7 +114,8 @@ QList<QList<QByteArray>> inMessages(const QList<QByteArray>& paths) {
 }
 
 // The connections of the serving thread, oldest first, each with the part
-// of its message read so far.
+// of its message read so far and, once taken, the request waiting for the
+// client's confirmation.
 class Clients {
 public:
     Clients(SingleInstance* owner, OpenRequestInbox* inbox) : m_owner(owner), m_inbox(inbox) {}
@@ -63,8 +124,11 @@ public:
         if (m_sockets.size() >= SingleInstance::kMaxClients)
             drop(m_sockets.first());
         m_sockets.append(socket);
-        m_buffers.insert(socket, QByteArray());
-        QTimer::singleShot(kClientTimeoutMs, socket, [this, socket] { drop(socket); });
+        m_clients.insert(socket, Client{{}, std::nullopt, peerOf(socket->socketDescriptor())});
+        QTimer::singleShot(kClientTimeoutMs, socket, [this, socket] {
+            if (m_clients.contains(socket) && !m_clients[socket].paths)
+                drop(socket);
+        });
         QObject::connect(socket, &QLocalSocket::readyRead, socket,
                          [this, socket] { read(socket); });
         QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket] {
@@ -81,36 +145,82 @@ public:
     }
 
 private:
+    struct Client {
+        QByteArray buffer;
+        // The request taken, while its place in the inbox is held.
+        std::optional<QList<QByteArray>> paths;
+        pid_t peer = 0;
+    };
+
     void read(QLocalSocket* socket) {
-        if (!m_buffers.contains(socket))
+        if (!m_clients.contains(socket))
             return;
-        QByteArray& buffer = m_buffers[socket];
-        // Never hold more than one whole message's worth.
-        buffer += socket->read(kHeader + SingleInstance::kMaxPayload + 1 - buffer.size());
-        const qint64 length = SingleInstance::frameLength(buffer);
-        if (length == 0)
-            return;
-        const std::optional<QList<QByteArray>> paths =
-            length > 0 && buffer.size() == length ? SingleInstance::decode(buffer) : std::nullopt;
-        if (!paths) {
+        Client& client = m_clients[socket];
+        if (!client.paths) {
+            // Never hold more than one whole message's worth.
+            client.buffer +=
+                socket->read(kHeader + SingleInstance::kMaxPayload + 1 - client.buffer.size());
+            const qint64 length = SingleInstance::frameLength(client.buffer);
+            if (length == 0)
+                return;
+            std::optional<QList<QByteArray>> paths =
+                length > 0 && client.buffer.size() == length
+                    ? SingleInstance::decode(client.buffer)
+                    : std::nullopt;
+            if (!paths) {
+                drop(socket);
+                return;
+            }
+            client.buffer.clear();
+            if (!m_inbox->hold()) {
+                forget(socket);
+                socket->write(kTooLate);
+                socket->disconnectFromServer();
+                return;
+            }
+            client.paths = std::move(paths);
+            socket->write(kTaken);
+            // A client stopped before it confirms would hold the run's
+            // inbox open: its place is given up, and it runs its documents
+            // itself when it goes on (it finds the connection closed).
+            auto* look = new QTimer(socket);
+            QObject::connect(look, &QTimer::timeout, socket, [this, socket] {
+                if (m_clients.contains(socket) && isStopped(m_clients[socket].peer))
+                    drop(socket);
+            });
+            look->start(kLookMs);
+        }
+        client.buffer += socket->read(kConfirm.size() - client.buffer.size());
+        if (!kConfirm.startsWith(client.buffer)) {
             drop(socket);
             return;
         }
+        if (client.buffer.size() < kConfirm.size())
+            return;
+        const QList<QByteArray> paths = *client.paths;
+        client.paths.reset(); // the place is the request's now
         forget(socket);
-        const bool posted = m_inbox->post(*paths);
-        socket->write(posted ? kAccepted : kTooLate);
+        const bool joined = m_inbox->confirm(paths);
+        if (joined)
+            socket->write(kJoined);
         socket->disconnectFromServer();
-        if (posted)
-            emit m_owner->requestPosted(paths->size());
+        if (joined)
+            emit m_owner->requestPosted(paths.size());
     }
 
+    // Forgets the connection; a place it held in the inbox is given up.
     void forget(QLocalSocket* socket) {
+        const auto found = m_clients.constFind(socket);
+        if (found == m_clients.constEnd())
+            return;
+        if (found->paths)
+            m_inbox->release();
         m_sockets.removeOne(socket);
-        m_buffers.remove(socket);
+        m_clients.erase(found);
     }
 
     void drop(QLocalSocket* socket) {
-        if (!m_buffers.contains(socket))
+        if (!m_clients.contains(socket))
             return; // answered already, or gone
         forget(socket);
         socket->abort();
@@ -120,7 +230,7 @@ private:
     SingleInstance* m_owner;
     OpenRequestInbox* m_inbox;
     QList<QLocalSocket*> m_sockets;
-    QHash<QLocalSocket*, QByteArray> m_buffers;
+    QHash<QLocalSocket*, Client> m_clients;
 };
 
 class ServingThread final : public QThread {
@@ -265,8 +375,8 @@ SingleInstance::Outcome SingleInstance::start(const QList<QByteArray>& absoluteP
         qint64 holder = 0;
         if (m_lock->getLockInfo(&holder, nullptr, nullptr) && !m_formerHolders.contains(holder))
             m_formerHolders.append(holder);
-        switch (send(messages.at(sent), kAnswerTimeoutMs)) {
-        case Answer::Accepted:
+        switch (send(messages.at(sent))) {
+        case Answer::Joined:
             pathsSent += messages.at(sent).size();
             if (++sent == messages.size()) {
                 m_lock.reset();
@@ -275,52 +385,79 @@ SingleInstance::Outcome SingleInstance::start(const QList<QByteArray>& absoluteP
             continue;
         case Answer::TooLate:
             // The instance is launching its batch and ends: run these here.
+            m_error = QStringLiteral("the running instance had begun its launches");
             m_lock.reset();
             runHere(absolutePaths.mid(pathsSent));
             return Outcome::Alone;
-        case Answer::Hung:
-            m_error = QStringLiteral("the running instance received the documents but did not "
-                                     "answer within %1 s")
-                          .arg(kAnswerTimeoutMs / 1000);
+        case Answer::Withdrawn:
+            m_error = QStringLiteral("the running instance is stopped or does not answer");
             m_lock.reset();
-            return Outcome::Failed;
+            runHere(absolutePaths.mid(pathsSent));
+            return Outcome::Alone;
         case Answer::None:
             break;
         }
-        if (deadline.hasExpired()) {
-            m_error = QStringLiteral("the running instance did not answer within %1 s")
-                          .arg(kClaimTimeoutMs / 1000);
+        // Nobody serves yet. A holder that is stopped will not serve until
+        // someone lets it go on; one that takes too long is stuck. Either
+        // way these documents are not handed over, so they run here.
+        if ((holder > 0 && isStopped(pid_t(holder))) || deadline.hasExpired()) {
+            m_error = QStringLiteral("the running instance is stopped or does not answer");
             m_lock.reset();
-            return Outcome::Failed;
+            runHere(absolutePaths.mid(pathsSent));
+            return Outcome::Alone;
         }
+        TerminationSignals::endIfHeldBack();
         QThread::msleep(kRetryPauseMs);
     }
 }
 
-SingleInstance::Answer SingleInstance::send(const QList<QByteArray>& paths, int timeoutMs) {
+SingleInstance::Answer SingleInstance::send(const QList<QByteArray>& paths) {
     QLocalSocket socket;
     socket.connectToServer(socketPath());
     if (!socket.waitForConnected(1000))
         return Answer::None; // nobody serves (yet, or any more)
-    const QDeadlineTimer deadline(timeoutMs);
+    const pid_t instance = peerOf(socket.socketDescriptor());
     socket.write(encode(paths));
+    // Until it confirms, the start may still give up: closing the
+    // connection withdraws the request.
+    const QDeadlineTimer deadline(kAnswerTimeoutMs);
     QByteArray answer;
     for (;;) {
-        answer += socket.readAll();
-        if (answer == kAccepted)
-            return Answer::Accepted;
+        answer += socket.read(kTooLate.size() - answer.size());
+        if (answer == kTaken)
+            break;
         if (answer == kTooLate)
             return Answer::TooLate;
-        if (!kAccepted.startsWith(answer) && !kTooLate.startsWith(answer))
+        if (!kTaken.startsWith(answer) && !kTooLate.startsWith(answer))
             return Answer::None;
         if (socket.state() != QLocalSocket::ConnectedState && socket.bytesAvailable() == 0)
             return Answer::None; // cut off before an answer: nothing was taken
-        if (deadline.hasExpired())
-            return Answer::Hung;
+        if (isStopped(instance) || deadline.hasExpired())
+            return Answer::Withdrawn;
+        TerminationSignals::endIfHeldBack();
         if (socket.bytesToWrite() > 0)
-            socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())));
+            socket.waitForBytesWritten(kLookMs);
         else
-            socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+            socket.waitForReadyRead(kLookMs);
+    }
+    // Confirmed, the request is the instance's to take: it either joins
+    // the run (and the instance says so) or, should the instance end first,
+    // is launched by nobody but this start. So the start waits for one or
+    // the other, however long the instance may be held.
+    socket.write(kConfirm);
+    answer.clear();
+    for (;;) {
+        answer += socket.read(kJoined.size() - answer.size());
+        if (answer == kJoined)
+            return Answer::Joined;
+        if (!kJoined.startsWith(answer))
+            return Answer::None;
+        if (socket.state() != QLocalSocket::ConnectedState && socket.bytesAvailable() == 0)
+            return Answer::None; // not joined: the instance gave the place up, or ended
+        if (socket.bytesToWrite() > 0)
+            socket.waitForBytesWritten(kLookMs);
+        else
+            socket.waitForReadyRead(kLookMs);
     }
 }
 

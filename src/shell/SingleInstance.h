@@ -24,9 +24,10 @@ class QThread;
 // documents outside the event loop (a large one can take seconds), and a
 // hand-off must still be answered at once. The serving thread only parses
 // and posts to the inbox; the run on the main thread takes the requests
-// from there. Its answer is "OK" once the request is in the inbox, or
-// "LATE" once the run has closed the inbox for its final launches; the
-// later start then runs those documents itself.
+// from there. A request joins the run only once both sides know it was
+// handed over; the instance says "LATE" once the run has closed the inbox
+// for its final launches. Whatever was not handed over (too late, or the
+// instance is stopped or stuck) the later start runs itself.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -44,9 +45,9 @@ public:
 
     enum class Outcome {
         Primary,   // this process holds the lock: serve() next, then run
-        Alone,     // run without serving (no private folder, or too late)
+        Alone,     // run without serving (no private folder, too late, or
+                   // the instance is stopped or stuck)
         HandedOff, // the running instance took every document
-        Failed,    // the running instance holds the lock but did not answer
     };
     // Takes the lock or hands the documents (absolute paths, as bytes) over
     // to the instance that holds it. What this process must run itself ends
@@ -83,8 +84,13 @@ signals:
     void requestPosted(qsizetype count);
 
 private:
-    enum class Answer { Accepted, TooLate, None, Hung };
-    Answer send(const QList<QByteArray>& paths, int timeoutMs);
+    enum class Answer {
+        Joined,    // the request joined the instance's run
+        TooLate,   // the instance has begun its final launches
+        None,      // nothing was taken: nobody serves, or the connection ended
+        Withdrawn, // the instance is stopped or stuck: nothing was taken
+    };
+    Answer send(const QList<QByteArray>& paths);
 
     QString m_folder;
     QString m_error;

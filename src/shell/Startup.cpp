@@ -71,11 +71,10 @@ int run(int argc, char** argv) {
     const SingleInstance::Outcome outcome = instance.start(documents);
     if (outcome == SingleInstance::Outcome::HandedOff)
         return 0;
-    if (outcome == SingleInstance::Outcome::Failed) {
-        std::fprintf(stderr, "%s: the documents were not handed over: %s\n", TAVI_APP_NAME,
+
+    if (outcome == SingleInstance::Outcome::Alone)
+        std::fprintf(stderr, "%s: opening the documents on its own: %s\n", TAVI_APP_NAME,
                      qPrintable(instance.errorString()));
-        return 1;
-    }
 
     StartsUnderWay startsUnderWay(instance.formerHolders());
 

@@ -161,6 +161,40 @@ TEST_F(InstanceTest, AfterTheInboxClosesALaterStartIsToldItIsTooLate) {
     EXPECT_EQ(later.left, QList<Paths>{{"/docs/late.ai"}}) << "it runs them itself";
 }
 
+// A request joins the run only once the start confirmed it; until then its
+// place keeps the inbox open, and a start that goes away before confirming
+// leaves nothing behind.
+TEST_F(InstanceTest, ARequestJoinsOnlyOnceConfirmed) {
+    auto instance = serving();
+    const auto answer = [](QLocalSocket& client, qsizetype size) {
+        QByteArray got;
+        while (got.size() < size && client.waitForReadyRead(20000))
+            got += client.readAll();
+        return got;
+    };
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed);
+        QLocalSocket client;
+        client.connectToServer(instance->socketPath());
+        ASSERT_TRUE(client.waitForConnected(2000));
+        client.write(SingleInstance::encode({"/docs/a.ai"}));
+        ASSERT_EQ(answer(client, 2), "OK");
+        EXPECT_FALSE(instance->inbox().take().has_value()) << "not before it is confirmed";
+        EXPECT_FALSE(instance->inbox().closeIfEmpty()) << "its place holds the inbox open";
+        if (confirmed) {
+            client.write("GO");
+            EXPECT_EQ(answer(client, 2), "IN");
+            EXPECT_EQ(drain(instance->inbox()), QList<Paths>{{"/docs/a.ai"}});
+        } else {
+            client.abort();
+            EXPECT_TRUE(waitUntil([&] { return instance->inbox().closeIfEmpty(); }, 20000));
+            EXPECT_FALSE(instance->inbox().take().has_value());
+            instance.reset(); // the closed inbox ended that run
+            instance = serving();
+        }
+    }
+}
+
 TEST_F(InstanceTest, ManyDocumentsTravelInSeveralMessagesInOrder) {
     auto instance = serving();
     Paths many;

@@ -1,0 +1,138 @@
+// A running instance that is stopped (Ctrl-Z, SIGSTOP, a debugger) takes
+// no document it cannot answer for. A later start that finds it stopped,
+// whether while it serves or before it serves, runs its documents itself;
+// whether the instance then goes on or is killed, every document is
+// launched exactly once.
+#include <QDirIterator>
+
+#include <csignal>
+
+#include "e2e/shell/EndToEndFixture.h"
+
+namespace {
+
+class StoppedInstanceEndToEnd : public ShellEndToEnd {
+protected:
+    static char stateOf(qint64 pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray line = stat.readAll();
+        const qsizetype end = line.lastIndexOf(')');
+        return end >= 0 && end + 2 < line.size() ? line.at(end + 2) : 0;
+    }
+
+    static bool waitUntilStopped(QProcess& process) {
+        while (process.state() == QProcess::Running) {
+            if (stateOf(process.processId()) == 'T')
+                return true;
+            QThread::msleep(5);
+        }
+        return false;
+    }
+
+    // The launches once every program that launches has ended: each
+    // launched stand-in has been started by then and runs until it is told
+    // to quit, so the ones running are all there are; the test waits until
+    // each has written its line.
+    QList<Launch> settledLaunches() const {
+        EXPECT_TRUE(waitForLaunches(standIns().size()));
+        return launches();
+    }
+
+    // The stand-ins of the test bundles that run now.
+    QList<qint64> standIns() const {
+        const QString folder = QFileInfo(bundles.path()).canonicalFilePath() + QLatin1Char('/');
+        QList<qint64> running;
+        QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+        while (processes.hasNext()) {
+            const QString process = processes.next();
+            if (QFileInfo(process + QStringLiteral("/exe")).symLinkTarget().startsWith(folder))
+                running.append(QFileInfo(process).fileName().toLongLong());
+        }
+        return running;
+    }
+
+    // No stand-in and no record of one from a case before.
+    void startAfresh() {
+        for (const qint64 pid : standIns())
+            ::kill(pid_t(pid), SIGKILL);
+        while (!standIns().isEmpty())
+            QThread::msleep(5);
+        for (const char* name : {"launches.log", "test.log", "release"})
+            QFile::remove(path(name));
+    }
+
+    QProcessEnvironment stoppedBeforeServing() const {
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("LD_PRELOAD"),
+                   QStringLiteral(TAVI_TOOLS_DIR "/stop_before_serving.so"));
+        // A sanitizer build wants its own runtime first; ours only adds listen().
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                       QStringLiteral(":verify_asan_link_order=0"));
+        return env;
+    }
+};
+
+TEST_F(StoppedInstanceEndToEnd, StoppedWhileServingTakesNoDocument) {
+    const QString old = illustratorDocument(QStringLiteral("old.ai"), QStringLiteral("17.0.0"));
+    const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
+    for (const bool resumed : {true, false}) {
+        SCOPED_TRACE(resumed ? "resumed" : "killed");
+        startAfresh();
+        // The instance waits in a chooser window until the test releases it.
+        auto first = start({old}, path("release"));
+        ASSERT_TRUE(waitForLog(QStringLiteral("chooser: old.ai")));
+        ::kill(pid_t(first->processId()), SIGSTOP);
+        ASSERT_TRUE(waitUntilStopped(*first));
+
+        auto second = start({a});
+        ASSERT_TRUE(second->waitForFinished(60000));
+        EXPECT_EQ(second->exitCode(), 0);
+        if (resumed) {
+            ::kill(pid_t(first->processId()), SIGCONT);
+            QFile(path("release")).open(QIODevice::WriteOnly);
+        } else {
+            ::kill(pid_t(first->processId()), SIGKILL);
+        }
+        ASSERT_TRUE(first->waitForFinished(60000));
+        const QList<Launch> started = settledLaunches();
+        ASSERT_EQ(started.size(), 1) << "launched once, by the later start";
+        EXPECT_EQ(started[0].args, QStringList{a});
+    }
+}
+
+TEST_F(StoppedInstanceEndToEnd, StoppedBeforeServingKeepsNoStartWaiting) {
+    const QString own = illustratorDocument(QStringLiteral("own.ai"), QStringLiteral("24.0.0"));
+    const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
+    for (const bool resumed : {true, false}) {
+        SCOPED_TRACE(resumed ? "resumed" : "killed");
+        startAfresh();
+        auto first = startProcess(program(), {own}, stoppedBeforeServing());
+        ASSERT_TRUE(waitUntilStopped(*first));
+        ASSERT_TRUE(QFile::exists(path("runtime") + QStringLiteral("/tavi-ai/instance.lock")));
+
+        auto second = start({a});
+        ASSERT_TRUE(second->waitForFinished(60000));
+        EXPECT_EQ(second->exitCode(), 0);
+        ASSERT_TRUE(waitForLaunches(1)) << "the later start launched its document itself";
+        EXPECT_EQ(launches().first().args, QStringList{a});
+
+        QStringList expected{a};
+        if (resumed) {
+            ::kill(pid_t(first->processId()), SIGCONT);
+            ASSERT_TRUE(first->waitForFinished(60000));
+            EXPECT_EQ(first->exitCode(), 0);
+            expected.append(own);
+        } else {
+            ::kill(pid_t(first->processId()), SIGKILL);
+            ASSERT_TRUE(first->waitForFinished(60000));
+        }
+        QStringList launched;
+        for (const Launch& launch : settledLaunches())
+            launched += launch.args;
+        EXPECT_EQ(launched, expected);
+    }
+}
+
+} // namespace
