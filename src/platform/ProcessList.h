@@ -22,6 +22,7 @@ struct ProcessDetails {
     quint64 device = 0;   // the executable file's device
     quint64 inode = 0;    // and inode
     qint64 runningMs = 0; // time since the process was started
+    bool stopped = false; // stopped or held by a debugger: does nothing now
 };
 
 // The running processes of this machine.

@@ -12,13 +12,11 @@
 #include <QTimer>
 #include <QtEndian>
 
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ProcessList.h"
 #include "shell/TerminationSignals.h"
 
 namespace {
@@ -52,34 +50,11 @@ constexpr int kLookMs = 50;
 // A client that never finishes its message is cut off.
 constexpr int kClientTimeoutMs = 5000;
 
-// The state letter of a process as /proc gives it; 0 when it is gone.
-char stateOf(pid_t pid) {
-    if (pid <= 0)
-        return 0;
-    char path[32];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    char line[512];
-    const ssize_t got = ::read(fd, line, sizeof line - 1);
-    ::close(fd);
-    if (got <= 0)
-        return 0;
-    line[got] = '\0';
-    // The state follows the name, which is in parentheses and may hold any
-    // characters, ")" included.
-    const char* end = std::strrchr(line, ')');
-    if (!end || end[1] != ' ')
-        return 0;
-    return end[2] == 'Z' || end[2] == 'X' ? 0 : end[2];
-}
-
 // Stopped (Ctrl-Z, SIGSTOP) or held by a debugger: it does nothing until
 // someone else lets it go on, so nobody waits for it.
 bool isStopped(pid_t pid) {
-    const char state = stateOf(pid);
-    return state == 'T' || state == 't';
+    const std::optional<ProcessDetails> details = ProcessList::instance().details(pid);
+    return details && details->stopped;
 }
 
 // The process at the other end of a local connection (for a client: the
@@ -132,6 +107,11 @@ public:
         QObject::connect(socket, &QLocalSocket::readyRead, socket,
                          [this, socket] { read(socket); });
         QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket] {
+            // A start that leaves before its request is answered has given
+            // up (it found this instance stopped): it runs its documents
+            // itself and is no longer on its way.
+            if (m_clients.contains(socket))
+                m_owner->noteReached(m_clients[socket].peer);
             forget(socket);
             socket->deleteLater();
         });
@@ -163,16 +143,17 @@ private:
             const qint64 length = SingleInstance::frameLength(client.buffer);
             if (length == 0)
                 return;
-            std::optional<QList<QByteArray>> paths =
-                length > 0 && client.buffer.size() == length
-                    ? SingleInstance::decode(client.buffer)
-                    : std::nullopt;
+            std::optional<QList<QByteArray>> paths = length > 0 && client.buffer.size() == length
+                                                         ? SingleInstance::decode(client.buffer)
+                                                         : std::nullopt;
             if (!paths) {
                 drop(socket);
                 return;
             }
             client.buffer.clear();
             if (!m_inbox->hold()) {
+                // Told so, the start waits for the next instance.
+                m_owner->noteReached(client.peer);
                 forget(socket);
                 socket->write(kTooLate);
                 socket->disconnectFromServer();
@@ -299,6 +280,16 @@ QString SingleInstance::privateFolder(const QString& parent) {
     return folder;
 }
 
+bool SingleInstance::hasReached(qint64 pid) const {
+    const QMutexLocker lock(&m_reachedMutex);
+    return m_reached.contains(pid);
+}
+
+void SingleInstance::noteReached(qint64 pid) {
+    const QMutexLocker lock(&m_reachedMutex);
+    m_reached.insert(pid);
+}
+
 QString SingleInstance::socketPath() const {
     return m_folder.isEmpty() ? QString() : m_folder + QStringLiteral("/instance");
 }
@@ -355,7 +346,12 @@ SingleInstance::Outcome SingleInstance::start(const QList<QByteArray>& absoluteP
     const QList<QList<QByteArray>> messages = inMessages(absolutePaths);
     qsizetype sent = 0; // messages the instance took
     qsizetype pathsSent = 0;
-    const QDeadlineTimer deadline(kClaimTimeoutMs);
+    // The holder that said it is too late: it is ending, and this start
+    // waits for it to give up the lock rather than run apart from the
+    // others told the same, so that late starts regroup into one batch.
+    qint64 ending = 0;
+    qint64 seen = 0;
+    QDeadlineTimer deadline(kClaimTimeoutMs);
     for (;;) {
         if (m_lock->tryLock(0)) {
             // Nobody else serves: a socket left by a crashed run goes.
@@ -375,7 +371,13 @@ SingleInstance::Outcome SingleInstance::start(const QList<QByteArray>& absoluteP
         qint64 holder = 0;
         if (m_lock->getLockInfo(&holder, nullptr, nullptr) && !m_formerHolders.contains(holder))
             m_formerHolders.append(holder);
-        switch (send(messages.at(sent))) {
+        if (holder != seen) {
+            seen = holder;
+            deadline = QDeadlineTimer(kClaimTimeoutMs); // a new holder gets its own time
+        }
+        const Answer answer =
+            holder != 0 && holder == ending ? Answer::None : send(messages.at(sent));
+        switch (answer) {
         case Answer::Joined:
             pathsSent += messages.at(sent).size();
             if (++sent == messages.size()) {
@@ -384,11 +386,8 @@ SingleInstance::Outcome SingleInstance::start(const QList<QByteArray>& absoluteP
             }
             continue;
         case Answer::TooLate:
-            // The instance is launching its batch and ends: run these here.
-            m_error = QStringLiteral("the running instance had begun its launches");
-            m_lock.reset();
-            runHere(absolutePaths.mid(pathsSent));
-            return Outcome::Alone;
+            ending = holder;
+            break;
         case Answer::Withdrawn:
             m_error = QStringLiteral("the running instance is stopped or does not answer");
             m_lock.reset();
@@ -397,10 +396,12 @@ SingleInstance::Outcome SingleInstance::start(const QList<QByteArray>& absoluteP
         case Answer::None:
             break;
         }
-        // Nobody serves yet. A holder that is stopped will not serve until
-        // someone lets it go on; one that takes too long is stuck. Either
-        // way these documents are not handed over, so they run here.
-        if ((holder > 0 && isStopped(pid_t(holder))) || deadline.hasExpired()) {
+        // Nobody serves yet, or the holder is ending. A holder that is
+        // stopped will not go on until someone lets it; one that neither
+        // serves nor ends in this long is stuck. Either way these documents
+        // are not handed over, so they run here.
+        const bool stuck = holder != ending && deadline.hasExpired();
+        if ((holder > 0 && isStopped(pid_t(holder))) || stuck) {
             m_error = QStringLiteral("the running instance is stopped or does not answer");
             m_lock.reset();
             runHere(absolutePaths.mid(pathsSent));

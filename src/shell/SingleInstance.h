@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -26,8 +28,11 @@ class QThread;
 // and posts to the inbox; the run on the main thread takes the requests
 // from there. A request joins the run only once both sides know it was
 // handed over; the instance says "LATE" once the run has closed the inbox
-// for its final launches. Whatever was not handed over (too late, or the
-// instance is stopped or stuck) the later start runs itself.
+// for its final launches, and the later start then waits for it to end and
+// tries again: it becomes the next instance or hands over to whichever
+// start did, so that late starts regroup into one batch. Whatever cannot be
+// handed over (the instance is stopped or stuck) the later start runs
+// itself.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -45,8 +50,8 @@ public:
 
     enum class Outcome {
         Primary,   // this process holds the lock: serve() next, then run
-        Alone,     // run without serving (no private folder, too late, or
-                   // the instance is stopped or stuck)
+        Alone,     // run without serving (no private folder, or the
+                   // instance is stopped or stuck)
         HandedOff, // the running instance took every document
     };
     // Takes the lock or hands the documents (absolute paths, as bytes) over
@@ -64,6 +69,13 @@ public:
     // The processes that held the lock while start() tried to take it: for
     // the instance these are runs that have ended or are ending.
     QList<qint64> formerHolders() const { return m_formerHolders; }
+    // Whether the process has reached this instance and will hand nothing
+    // more over to it: it was told that it is too late, or it gave up and
+    // runs its documents itself. (A start still handing over is on its way
+    // until it ends.)
+    bool hasReached(qint64 pid) const;
+    // The serving thread notes each such process.
+    void noteReached(qint64 pid);
     QString socketPath() const;
     QString errorString() const { return m_error; }
 
@@ -96,6 +108,8 @@ private:
     QString m_error;
     OpenRequestInbox m_inbox;
     QList<qint64> m_formerHolders;
+    mutable QMutex m_reachedMutex;
+    QSet<qint64> m_reached;
     std::unique_ptr<QLockFile> m_lock;
     QThread* m_thread = nullptr;
 };

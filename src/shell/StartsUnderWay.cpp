@@ -1,11 +1,15 @@
 #include "shell/StartsUnderWay.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
 // The runtime folder that the process was started for (the instance's
-// socket is found there): empty when none was named; nothing when its
+// socket is found there), as the folder it names rather than its spelling
+// (a trailing "/", a link): empty when none was named; nothing when its
 // environment cannot be read.
 std::optional<QByteArray> runtimeFolderOf(ProcessList& list, qint64 pid) {
     static const QByteArray kName = QByteArrayLiteral("XDG_RUNTIME_DIR=");
@@ -13,28 +17,33 @@ std::optional<QByteArray> runtimeFolderOf(ProcessList& list, qint64 pid) {
     if (!environment)
         return std::nullopt;
     for (const QByteArray& entry : *environment) {
-        if (entry.startsWith(kName))
-            return entry.mid(kName.size());
+        if (!entry.startsWith(kName))
+            continue;
+        const QString named = QFile::decodeName(entry.mid(kName.size()));
+        if (named.isEmpty())
+            return QByteArray();
+        const QString folder = QFileInfo(named).canonicalFilePath();
+        return QFile::encodeName(folder.isEmpty() ? QDir::cleanPath(named) : folder);
     }
     return QByteArray();
 }
 
 } // namespace
 
-StartsUnderWay::StartsUnderWay(QList<qint64> notStarts, int maxWaitMs)
-    : m_notStarts(std::move(notStarts)), m_maxWaitMs(maxWaitMs) {}
+StartsUnderWay::StartsUnderWay(QList<qint64> notStarts, std::function<bool(qint64)> reached)
+    : m_notStarts(std::move(notStarts)), m_reached(std::move(reached)) {}
 
 bool StartsUnderWay::any() {
     ProcessList& list = ProcessList::instance();
     const qint64 self = QCoreApplication::applicationPid();
-    if (!m_deadline) {
-        m_deadline = QDeadlineTimer(m_maxWaitMs);
+    if (!m_known) {
+        m_known = true;
         m_self = list.details(self);
         m_runtimeFolder = runtimeFolderOf(list, self);
     }
     // Without its own details this process cannot tell a start of its own
     // program from any other process.
-    if (!m_self || !m_runtimeFolder || m_deadline->hasExpired())
+    if (!m_self || !m_runtimeFolder)
         return false;
 
     const QList<RunningProcess> running = list.processes();
@@ -51,11 +60,11 @@ bool StartsUnderWay::any() {
         // not. (A start through a hard link of another name is missed; it
         // would launch its documents on its own, as before.)
         if (process.pid == self || process.executable != executable ||
-            m_notStarts.contains(process.pid))
+            m_notStarts.contains(process.pid) || (m_reached && m_reached(process.pid)))
             continue;
         const std::optional<ProcessDetails> other = list.details(process.pid);
-        if (other && other->user == m_self->user && other->device == m_self->device &&
-            other->inode == m_self->inode && other->runningMs < kStartUpMs &&
+        if (other && !other->stopped && other->user == m_self->user &&
+            other->device == m_self->device && other->inode == m_self->inode &&
             runtimeFolderOf(list, process.pid) == m_runtimeFolder)
             return true;
     }

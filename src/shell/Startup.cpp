@@ -76,7 +76,8 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "%s: opening the documents on its own: %s\n", TAVI_APP_NAME,
                      qPrintable(instance.errorString()));
 
-    StartsUnderWay startsUnderWay(instance.formerHolders());
+    StartsUnderWay startsUnderWay(instance.formerHolders(),
+                                  [&instance](qint64 pid) { return instance.hasReached(pid); });
 
     // Qt is given the program's name alone: every argument after it is a
     // document, even one that looks like a Qt option (-style, -platform).

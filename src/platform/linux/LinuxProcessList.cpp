@@ -44,8 +44,9 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 
 // When the process started, in clock ticks since boot: the 22nd field of its
 // stat line, counted after the name in parentheses (which may itself hold
-// blanks and parentheses); -1 when it cannot be read.
-long long startTicks(const QByteArray& folder) {
+// blanks and parentheses); -1 when it cannot be read. state receives the
+// state letter (field 3).
+long long startTicks(const QByteArray& folder, char& state) {
     const int fd = ::open((folder + "/stat").constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1;
@@ -56,8 +57,9 @@ long long startTicks(const QByteArray& folder) {
         return -1;
     line[length] = '\0';
     const char* field = std::strrchr(line, ')');
-    if (!field)
+    if (!field || field[1] != ' ')
         return -1;
+    state = field[2];
     // After the name come the state (field 3) and then the numbers.
     for (int number = 2; number < 22; ++number) {
         field = std::strchr(field + 1, ' ');
@@ -122,7 +124,8 @@ public:
             ::stat((folder + "/exe").constData(), &exe) != 0)
             return std::nullopt;
         // Start times count from boot, suspended time included.
-        const long long started = startTicks(folder);
+        char state = '?';
+        const long long started = startTicks(folder, state);
         const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
         timespec now = {};
         if (started < 0 || ticksPerSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &now) != 0)
@@ -133,6 +136,7 @@ public:
         result.device = exe.st_dev;
         result.inode = exe.st_ino;
         result.runningMs = std::max<qint64>(0, nowMs - started * 1000 / ticksPerSecond);
+        result.stopped = state == 'T' || state == 't';
         return result;
     }
 

@@ -89,7 +89,8 @@ TEST_F(HandOffEndToEnd, IdleConnectionsDoNotKeepASecondStartOut) {
     EXPECT_EQ(launches().first().args, QStringList{doc});
 }
 
-// The test plays a running instance that has begun its final launches.
+// The test plays a running instance that has begun its final launches and
+// then ends.
 TEST_F(HandOffEndToEnd, AStartToldItIsTooLateRunsItsOwnBatch) {
     const QString folder = SingleInstance::privateFolder(path("runtime"));
     ASSERT_FALSE(folder.isEmpty());
@@ -109,6 +110,10 @@ TEST_F(HandOffEndToEnd, AStartToldItIsTooLateRunsItsOwnBatch) {
     client->write("LATE");
     client->flush();
     client->disconnectFromServer();
+    // The start waits for the ending instance to let the lock go, and is
+    // the next instance.
+    server.close();
+    lock.unlock();
 
     ASSERT_TRUE(later->waitForFinished(20000));
     EXPECT_EQ(later->exitCode(), 0);

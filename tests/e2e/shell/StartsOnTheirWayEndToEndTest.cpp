@@ -3,10 +3,8 @@
 // documents join its one launch, and waits for nothing else.
 #include <QFile>
 
+#include <algorithm>
 #include <csignal>
-#include <sys/ptrace.h>
-#include <sys/wait.h>
-#include <vector>
 
 #include "e2e/shell/EndToEndFixture.h"
 
@@ -14,94 +12,36 @@ namespace {
 
 const QString kWaiting = QStringLiteral("waiting for starts on their way");
 
-// A start that the system holds right after executing the program, before
-// the dynamic loader has run: a start on its way for as long as the test
-// likes.
-class HeldStart {
-public:
-    HeldStart(const QString& executable, const QStringList& arguments,
-              const QProcessEnvironment& env) {
-        // Everything the child uses is made before the fork: after it, the
-        // child only makes system calls.
-        std::vector<QByteArray> args{QFile::encodeName(executable)};
-        for (const QString& argument : arguments)
-            args.push_back(QFile::encodeName(argument));
-        std::vector<QByteArray> vars;
-        for (const QString& var : env.toStringList())
-            vars.push_back(var.toLocal8Bit());
-        std::vector<char*> argv;
-        for (QByteArray& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (QByteArray& var : vars)
-            envp.push_back(var.data());
-        envp.push_back(nullptr);
-
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0)
-                ::execve(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        if (m_pid > 0 && ::waitpid(m_pid, &status, 0) == m_pid) {
-            m_held = WIFSTOPPED(status) && WSTOPSIG(status) == SIGTRAP;
-            if (!m_held)
-                m_pid = -1; // ended: reaped
-        }
-    }
-
-    ~HeldStart() {
-        if (m_pid <= 0)
-            return;
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-    }
-
-    bool held() const { return m_held; }
-
-    void release() {
-        if (m_held)
-            ::ptrace(PTRACE_DETACH, m_pid, nullptr, nullptr);
-        m_held = false;
-    }
-
-    // The exit code once the start has ended; -1 when it has not within ms.
-    int waitForExit(int ms) {
-        for (int waited = 0; m_pid > 0 && waited < ms; waited += 10) {
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            QThread::msleep(10);
-        }
-        return -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_held = false;
-};
-
 class StartsOnTheirWayEndToEnd : public ShellEndToEnd {
 protected:
     bool logHas(const QString& line) const { return log().contains(line); }
+
+    // A start held before main (running, as in a slow dynamic loader)
+    // until the test creates the release file.
+    std::unique_ptr<QProcess> heldStart(const QString& executable, const QStringList& documents,
+                                        QProcessEnvironment env) {
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TAVI_TOOLS_DIR "/slow_start.so"));
+        env.insert(QStringLiteral("TAVI_TEST_START_HELD_UNTIL"), path("go"));
+        // A sanitizer build wants its own runtime first; ours only waits.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                       QStringLiteral(":verify_asan_link_order=0"));
+        return startProcess(executable, documents, env);
+    }
+
+    void releaseHeldStarts() { QFile(path("go")).open(QIODevice::WriteOnly); }
 };
 
 TEST_F(StartsOnTheirWayEndToEnd, AStartStillLoadingJoinsTheLaunch) {
     const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
     const QString b = illustratorDocument(QStringLiteral("b.ai"), QStringLiteral("24.0.0"));
-    HeldStart loading(program(), {b}, environment());
-    if (!loading.held())
-        GTEST_SKIP() << "the system does not let a test hold a process at its start";
+    auto loading = heldStart(program(), {b}, environment());
 
     auto first = start({a});
     ASSERT_TRUE(waitForLog(kWaiting)) << "the run waits for the start on its way";
     EXPECT_EQ(first->state(), QProcess::Running);
-    loading.release();
-    EXPECT_EQ(loading.waitForExit(20000), 0);
+    releaseHeldStarts();
+    ASSERT_TRUE(loading->waitForFinished(60000));
+    EXPECT_EQ(loading->exitCode(), 0);
     ASSERT_TRUE(first->waitForFinished(20000));
     EXPECT_EQ(first->exitCode(), 0);
     EXPECT_TRUE(logHas(QStringLiteral("handed over: 1")));
@@ -112,6 +52,60 @@ TEST_F(StartsOnTheirWayEndToEnd, AStartStillLoadingJoinsTheLaunch) {
     EXPECT_EQ(started[0].args, (QStringList{a, b}));
 }
 
+// However long a start takes to come up, it is on its way as long as it
+// runs: one slowed for seconds before main, and one that names the same
+// runtime folder with a trailing "/", both join the launch.
+TEST_F(StartsOnTheirWayEndToEnd, ASlowStartAndAnotherSpellingOfTheFolderJoin) {
+    const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
+    const QString b = illustratorDocument(QStringLiteral("b.ai"), QStringLiteral("24.0.0"));
+    const QString c = illustratorDocument(QStringLiteral("c.ai"), QStringLiteral("24.0.0"));
+    QProcessEnvironment slowed = environment();
+    slowed.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TAVI_TOOLS_DIR "/slow_start.so"));
+    slowed.insert(QStringLiteral("TAVI_TEST_SLOW_START_MS"), QStringLiteral("5000"));
+    slowed.insert(QStringLiteral("ASAN_OPTIONS"), slowed.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                      QStringLiteral(":verify_asan_link_order=0"));
+    auto slow = startProcess(program(), {b}, slowed);
+    QProcessEnvironment spelled = environment();
+    spelled.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime") + QStringLiteral("/"));
+    auto other = heldStart(program(), {c}, spelled);
+
+    auto first = start({a});
+    ASSERT_TRUE(waitForLog(kWaiting));
+    releaseHeldStarts();
+    for (QProcess* process : {slow.get(), other.get(), first.get()}) {
+        ASSERT_TRUE(process->waitForFinished(60000));
+        EXPECT_EQ(process->exitCode(), 0);
+    }
+    ASSERT_TRUE(waitForLaunches(1));
+    const QList<Launch> started = launches();
+    ASSERT_EQ(started.size(), 1);
+    QStringList args = started[0].args;
+    std::sort(args.begin(), args.end());
+    EXPECT_EQ(args, (QStringList{a, b, c}));
+}
+
+// A stopped start (Ctrl-Z, SIGSTOP) does nothing until someone lets it go
+// on: the run does not wait for it, and once it goes on it runs its own
+// documents.
+TEST_F(StartsOnTheirWayEndToEnd, AStoppedStartIsNotWaitedFor) {
+    const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
+    const QString b = illustratorDocument(QStringLiteral("b.ai"), QStringLiteral("24.0.0"));
+    auto stopped = heldStart(program(), {b}, environment());
+    ::kill(pid_t(stopped->processId()), SIGSTOP);
+    releaseHeldStarts();
+
+    EXPECT_EQ(run({a}), 0);
+    EXPECT_FALSE(logHas(kWaiting));
+    ASSERT_TRUE(waitForLaunches(1));
+    EXPECT_EQ(launches().first().args, QStringList{a});
+
+    ::kill(pid_t(stopped->processId()), SIGCONT);
+    ASSERT_TRUE(stopped->waitForFinished(60000));
+    EXPECT_EQ(stopped->exitCode(), 0);
+    ASSERT_TRUE(waitForLaunches(2));
+    EXPECT_EQ(launches().at(1).args, QStringList{b});
+}
+
 // An older build elsewhere is another program, even while it is starting.
 TEST_F(StartsOnTheirWayEndToEnd, ACopyOfTheProgramElsewhereIsNotWaitedFor) {
     const QString copy = path("older build");
@@ -119,9 +113,7 @@ TEST_F(StartsOnTheirWayEndToEnd, ACopyOfTheProgramElsewhereIsNotWaitedFor) {
     ASSERT_TRUE(QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ExeOwner));
     const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
     const QString b = illustratorDocument(QStringLiteral("b.ai"), QStringLiteral("24.0.0"));
-    HeldStart older(copy, {b}, environment());
-    if (!older.held())
-        GTEST_SKIP() << "the system does not let a test hold a process at its start";
+    auto older = heldStart(copy, {b}, environment());
 
     EXPECT_EQ(run({a}), 0);
     EXPECT_FALSE(logHas(kWaiting));
@@ -134,9 +126,7 @@ TEST_F(StartsOnTheirWayEndToEnd, ACopyOfTheProgramElsewhereIsNotWaitedFor) {
 TEST_F(StartsOnTheirWayEndToEnd, ARunNobodyCanHandOverToWaitsForNobody) {
     const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
     const QString b = illustratorDocument(QStringLiteral("b.ai"), QStringLiteral("24.0.0"));
-    HeldStart loading(program(), {b}, environment());
-    if (!loading.held())
-        GTEST_SKIP() << "the system does not let a test hold a process at its start";
+    auto loading = heldStart(program(), {b}, environment());
 
     // A file where the instance's private folder would be: no lock, no socket.
     QProcessEnvironment alone = environment();

@@ -152,12 +152,25 @@ TEST_F(InstanceTest, FirstStartKeepsItsDocumentsAndTheNextHandsOver) {
     EXPECT_EQ(drain(instance->inbox()), QList<Paths>{Paths()});
 }
 
-TEST_F(InstanceTest, AfterTheInboxClosesALaterStartIsToldItIsTooLate) {
+// Once the run has closed its inbox for its final launches, a later start
+// is told that it is too late; it then waits for the instance to end and is
+// the next instance, with its own documents.
+TEST_F(InstanceTest, AfterTheInboxClosesALaterStartIsTheNextInstance) {
     auto instance = serving();
     ASSERT_TRUE(instance->inbox().closeIfEmpty()); // the final launches begin
+    QLocalSocket client;
+    client.connectToServer(instance->socketPath());
+    ASSERT_TRUE(client.waitForConnected(2000));
+    client.write(SingleInstance::encode({"/docs/late.ai"}));
+    QByteArray answer;
+    while (answer.size() < 4 && client.waitForReadyRead(20000))
+        answer += client.readAll();
+    EXPECT_EQ(answer, "LATE");
+
     LaterStart later(folder, {"/docs/late.ai"});
+    instance.reset(); // the instance ends after its launches
     later.finish();
-    EXPECT_EQ(later.outcome, SingleInstance::Outcome::Alone);
+    EXPECT_EQ(later.outcome, SingleInstance::Outcome::Primary);
     EXPECT_EQ(later.left, QList<Paths>{{"/docs/late.ai"}}) << "it runs them itself";
 }
 

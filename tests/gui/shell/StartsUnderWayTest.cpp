@@ -1,7 +1,6 @@
 // Which processes the instance takes for other starts of the program still
-// on their way to it, and how long it waits for them.
+// on their way to it.
 #include <QCoreApplication>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -39,8 +38,10 @@ protected:
     ProcessList::ScopedOverride useProcesses{&processes};
 };
 
-TEST_F(StartsUnderWayTest, OnlyAYoungRunOfThisVeryFileByTheSameUserIsOnItsWay) {
+TEST_F(StartsUnderWayTest, OnlyARunningStartOfThisVeryFileByTheSameUserIsOnItsWay) {
     const ProcessDetails young{kUser, kDevice, kInode, 3};
+    ProcessDetails stopped = young;
+    stopped.stopped = true;
     const struct {
         const char* what;
         QString executable;
@@ -49,10 +50,9 @@ TEST_F(StartsUnderWayTest, OnlyAYoungRunOfThisVeryFileByTheSameUserIsOnItsWay) {
         std::optional<QList<QByteArray>> environment = kEnvironment;
     } cases[] = {
         {"a start still loading", kProgram, young, true},
-        {"a start that has run a while", kProgram,
-         ProcessDetails{kUser, kDevice, kInode, StartsUnderWay::kStartUpMs - 1}, true},
-        {"a run of ours long past its start", kProgram,
-         ProcessDetails{kUser, kDevice, kInode, StartsUnderWay::kStartUpMs}, false},
+        {"a start held up for long", kProgram, ProcessDetails{kUser, kDevice, kInode, 600000},
+         true},
+        {"a stopped or traced start", kProgram, stopped, false},
         {"another user's start", kProgram, ProcessDetails{kUser + 1, kDevice, kInode, 3}, false},
         {"an older build replaced at the same path", kProgram,
          ProcessDetails{kUser, kDevice, kInode + 1, 3}, false},
@@ -67,6 +67,10 @@ TEST_F(StartsUnderWayTest, OnlyAYoungRunOfThisVeryFileByTheSameUserIsOnItsWay) {
         {"a start whose environment cannot be read", kProgram, young, false, std::nullopt},
         {"the same folder, the environment otherwise different", kProgram, young, true,
          QList<QByteArray>{"XDG_RUNTIME_DIR=/run/user/1000"}},
+        {"the same folder spelled with a trailing slash", kProgram, young, true,
+         QList<QByteArray>{"XDG_RUNTIME_DIR=/run/user/1000/"}},
+        {"the same folder spelled with a dot", kProgram, young, true,
+         QList<QByteArray>{"XDG_RUNTIME_DIR=/run/user/./1000"}},
     };
     for (const auto& c : cases) {
         processes.running.removeIf([](const RunningProcess& p) { return p.pid == 4242; });
@@ -76,6 +80,18 @@ TEST_F(StartsUnderWayTest, OnlyAYoungRunOfThisVeryFileByTheSameUserIsOnItsWay) {
         StartsUnderWay starts;
         EXPECT_EQ(starts.any(), c.onItsWay) << c.what;
     }
+}
+
+// A start that has connected is no longer on its way, whatever it does next
+// (it hands over and ends, or it was told that it is too late and waits
+// for the next instance).
+TEST_F(StartsUnderWayTest, AStartThatReachedTheInstanceIsNoLongerOnItsWay) {
+    add(4242, kProgram, ProcessDetails{kUser, kDevice, kInode, 3});
+    QList<qint64> reached;
+    StartsUnderWay starts({}, [&](qint64 pid) { return reached.contains(pid); });
+    EXPECT_TRUE(starts.any());
+    reached.append(4242);
+    EXPECT_FALSE(starts.any());
 }
 
 TEST_F(StartsUnderWayTest, NothingElseOfOursRunning) {
@@ -113,18 +129,6 @@ TEST_F(StartsUnderWayTest, AStartThatEndsIsNoLongerWaitedFor) {
     EXPECT_TRUE(starts.any());
     processes.running.removeLast();
     EXPECT_FALSE(starts.any());
-}
-
-// A start that never hands over (stopped, or one for another runtime folder
-// that waits itself) holds the run up for the bound, in all, and no longer.
-TEST_F(StartsUnderWayTest, TheWaitIsBoundedInAll) {
-    add(4242, kProgram, ProcessDetails{kUser, kDevice, kInode, 3});
-    StartsUnderWay starts({}, 100);
-    EXPECT_TRUE(starts.any());
-    QThread::msleep(150);
-    EXPECT_FALSE(starts.any());
-    add(4243, kProgram, ProcessDetails{kUser, kDevice, kInode, 1});
-    EXPECT_FALSE(starts.any()) << "a new start after the bound does not start a new wait";
 }
 
 } // namespace
