@@ -40,8 +40,9 @@ class App* g_app = nullptr;
 const QChar CR(13);
 
 // How often the run looks again for starts on their way: one ends within
-// milliseconds of handing over.
-constexpr unsigned long kStartsPollMs = 5;
+// milliseconds of handing over, and each look reads a few files of each
+// start, which on a loaded machine is time taken from the starts.
+constexpr unsigned long kStartsPollMs = 20;
 
 bool equalsIgnoringCase(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;

@@ -5,6 +5,7 @@
 // its own settings, runtime folder and test log.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -205,6 +206,28 @@ protected:
         for (int waited = 0; waited < 10000 && launches().size() < count; waited += 50)
             QThread::msleep(50);
         return launches().size() >= count;
+    }
+
+    // The stand-ins of the test bundles that run now.
+    QList<qint64> standIns() const {
+        const QString folder = QFileInfo(bundles.path()).canonicalFilePath() + QLatin1Char('/');
+        QList<qint64> running;
+        QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+        while (processes.hasNext()) {
+            const QString process = processes.next();
+            if (QFileInfo(process + QStringLiteral("/exe")).symLinkTarget().startsWith(folder))
+                running.append(QFileInfo(process).fileName().toLongLong());
+        }
+        return running;
+    }
+
+    // The launches once every program that launches has ended: each
+    // launched stand-in has been started by then and runs until it is told
+    // to quit, so the ones running are all there are; this waits until
+    // each has written its line.
+    QList<Launch> settledLaunches() const {
+        EXPECT_TRUE(waitForLaunches(standIns().size()));
+        return launches();
     }
 
     static QString exeOf(const QFileInfo& bundle) {

@@ -67,6 +67,57 @@ TEST_F(HandOffEndToEnd, ABurstOfStartsEndsInOneLaunch) {
     EXPECT_EQ(args, docs);
 }
 
+// A file manager opening forty documents starts the program forty times at
+// once; on a machine so loaded that each start takes seconds to come up (two
+// processors, sixteen busy loops beside them), they still end in one launch
+// per version and no window.
+TEST_F(HandOffEndToEnd, FortyStartsOnABusyMachineEndInOneLaunchPerVersion) {
+    const QFileInfo il23 =
+        bundles.addIllustrator(QStringLiteral("Adobe Illustrator 2019"), QStringLiteral("23.0.0"));
+    const QStringList versions{QStringLiteral("23.0.0"), QStringLiteral("24.0.0"),
+                               QStringLiteral("25.0.0")};
+    QHash<QString, QStringList> expected; // the documents of each version's executable
+    QStringList docs;
+    for (int i = 0; i < 40; ++i) {
+        const QString version = versions.at(i % versions.size());
+        docs.append(illustratorDocument(QStringLiteral("doc %1.ai").arg(i), version));
+        expected[exeOf(i % 3 == 0 ? il23 : i % 3 == 1 ? il24 : il25)].append(docs.last());
+    }
+    const QStringList pinned{QStringLiteral("-c"), QStringLiteral("0,1")};
+    std::vector<std::unique_ptr<QProcess>> busy;
+    for (int i = 0; i < 16; ++i)
+        busy.push_back(startProcess(QStringLiteral("taskset"),
+                                    pinned + QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                                         QStringLiteral("while :; do :; done")},
+                                    QProcessEnvironment::systemEnvironment()));
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (const QString& doc : docs)
+        starts.push_back(startProcess(QStringLiteral("taskset"),
+                                      pinned + QStringList{program(), doc}, environment()));
+    for (const auto& process : starts) {
+        EXPECT_TRUE(process->waitForFinished(600000));
+        EXPECT_EQ(process->exitCode(), 0);
+    }
+    for (const auto& loop : busy)
+        loop->kill();
+
+    QHash<QString, QStringList> launched;
+    for (const Launch& launch : settledLaunches()) {
+        EXPECT_FALSE(launched.contains(launch.exe))
+            << "launched twice: " << launch.exe.toStdString();
+        launched[launch.exe] += launch.args;
+    }
+    for (QStringList& args : launched)
+        args.sort();
+    for (QStringList& args : expected)
+        args.sort();
+    EXPECT_EQ(launched, expected);
+    for (const QString& line : log())
+        EXPECT_FALSE(line.startsWith(QStringLiteral("chooser:")) ||
+                     line.startsWith(QStringLiteral("alert:")))
+            << line.toStdString();
+}
+
 TEST_F(HandOffEndToEnd, IdleConnectionsDoNotKeepASecondStartOut) {
     auto first = start({});
     ASSERT_TRUE(waitForLog(QStringLiteral("started")));

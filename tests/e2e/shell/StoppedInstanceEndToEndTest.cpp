@@ -3,8 +3,6 @@
 // whether while it serves or before it serves, runs its documents itself;
 // whether the instance then goes on or is killed, every document is
 // launched exactly once.
-#include <QDirIterator>
-
 #include <csignal>
 
 #include "e2e/shell/EndToEndFixture.h"
@@ -29,28 +27,6 @@ protected:
             QThread::msleep(5);
         }
         return false;
-    }
-
-    // The launches once every program that launches has ended: each
-    // launched stand-in has been started by then and runs until it is told
-    // to quit, so the ones running are all there are; the test waits until
-    // each has written its line.
-    QList<Launch> settledLaunches() const {
-        EXPECT_TRUE(waitForLaunches(standIns().size()));
-        return launches();
-    }
-
-    // The stand-ins of the test bundles that run now.
-    QList<qint64> standIns() const {
-        const QString folder = QFileInfo(bundles.path()).canonicalFilePath() + QLatin1Char('/');
-        QList<qint64> running;
-        QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
-        while (processes.hasNext()) {
-            const QString process = processes.next();
-            if (QFileInfo(process + QStringLiteral("/exe")).symLinkTarget().startsWith(folder))
-                running.append(QFileInfo(process).fileName().toLongLong());
-        }
-        return running;
     }
 
     // No stand-in and no record of one from a case before.
