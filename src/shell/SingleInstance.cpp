@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <cerrno>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,10 +37,11 @@ const QByteArray kJoined = QByteArrayLiteral("IN");
 constexpr int kHeader = 8; // magic, then the payload length (32 bits, big-endian)
 // A later start keeps trying this long while the lock is held by a process
 // that is not stopped but nobody answers yet: the instance is between
-// taking the lock and serving, or is ending. Both take milliseconds; this
-// bounds the pathological cases, after which the start runs its documents
-// itself.
-constexpr int kClaimTimeoutMs = 10000;
+// taking the lock and serving (building its windows, which on a heavily
+// loaded machine takes seconds), or is stuck (a display that never
+// answers). After that the start runs its documents itself. A holder that
+// is ending after its launches is waited for without this bound.
+constexpr int kClaimTimeoutMs = 30000;
 constexpr int kRetryPauseMs = 5;
 // The instance answers from its serving thread within milliseconds while
 // it runs; one that is not stopped and still says nothing this long is
@@ -257,6 +259,12 @@ private:
 SingleInstance::SingleInstance(QString folder) : m_folder(std::move(folder)) {
     if (m_folder.isEmpty())
         m_folder = privateFolder(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    // No runtime folder of the user's own (another user made the one the
+    // toolkit would use), or one so deep that the socket's name does not
+    // fit: a folder of the user's own where it fits instead, the same for
+    // every start of this user.
+    if (m_folder.isEmpty() || QFile::encodeName(socketPath()).size() >= kMaxSocketPath)
+        m_folder = ownFolder(QStringLiteral("/tmp/tavi-ai-%1").arg(::getuid()));
 }
 
 SingleInstance::~SingleInstance() {
@@ -266,7 +274,10 @@ SingleInstance::~SingleInstance() {
 QString SingleInstance::privateFolder(const QString& parent) {
     if (parent.isEmpty())
         return QString();
-    const QString folder = parent + QStringLiteral("/tavi-ai");
+    return ownFolder(parent + QStringLiteral("/tavi-ai"));
+}
+
+QString SingleInstance::ownFolder(const QString& folder) {
     const QByteArray native = QFile::encodeName(folder);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         return QString();

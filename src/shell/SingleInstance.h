@@ -89,6 +89,11 @@ public:
     // The user's private folder for the socket, made if needed; empty when it
     // cannot be made private.
     static QString privateFolder(const QString& parent);
+    // The folder, made if needed, when it is a real folder (not a link) of
+    // this user's, closed to everyone else; empty otherwise.
+    static QString ownFolder(const QString& folder);
+    // A local socket's name holds fewer bytes than this.
+    static constexpr qsizetype kMaxSocketPath = 108;
 
 signals:
     // Emitted from the serving thread when a request (of count documents)

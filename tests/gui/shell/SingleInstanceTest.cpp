@@ -1,5 +1,6 @@
 // One running instance per user: the lock, the hand-off messages, the
 // socket served on its own thread, and the inbox the run takes from.
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -109,6 +110,25 @@ TEST(SingleInstance, PrivateFolderIsClosedToOthers) {
     QTemporaryDir other;
     QFile(other.path() + QStringLiteral("/tavi-ai")).open(QIODevice::WriteOnly);
     EXPECT_TRUE(SingleInstance::privateFolder(other.path()).isEmpty());
+}
+
+// A socket's name must fit in 108 bytes: a runtime folder too deep for it
+// gives way to a folder of the user's own where it fits.
+TEST(SingleInstance, ARuntimeFolderTooDeepGivesWayToOneOfTheUsersOwn) {
+    QTemporaryDir parent;
+    const QString deep = parent.path() + QLatin1Char('/') + QString(100, QLatin1Char('d'));
+    const QString folder = SingleInstance::privateFolder(deep.left(deep.lastIndexOf('/')));
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(SingleInstance(folder).socketPath(), folder + QStringLiteral("/instance"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString socket = SingleInstance(SingleInstance::privateFolder(deep)).socketPath();
+    EXPECT_EQ(socket, QStringLiteral("/tmp/tavi-ai-%1/instance").arg(::getuid()));
+    EXPECT_LT(QFile::encodeName(socket).size(), SingleInstance::kMaxSocketPath);
+    struct stat info {};
+    ASSERT_EQ(::lstat("/tmp/tavi-ai-" + QByteArray::number(::getuid()), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, ::getuid());
 }
 
 class InstanceTest : public ::testing::Test {
