@@ -9,10 +9,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 #include "platform/AppHost.h"
 #include "shell/App.h"
+#include "shell/DisplayCheck.h"
 #include "shell/FileTypeGroup1.h"
 #include "shell/MainMenuBar.h"
 #include "shell/ShellAppHost.h"
@@ -28,11 +30,13 @@ namespace Startup {
 
 namespace {
 
+// The working folder; empty when it cannot be told (it was deleted, or a
+// folder on its path no longer lets us in).
 QByteArray workingFolder() {
     QByteArray folder(4096, '\0');
     while (::getcwd(folder.data(), size_t(folder.size())) == nullptr) {
         if (errno != ERANGE)
-            return QFile::encodeName(QDir::currentPath());
+            return QByteArray();
         folder.resize(folder.size() * 2);
     }
     folder.truncate(qsizetype(qstrlen(folder.constData())));
@@ -41,16 +45,23 @@ QByteArray workingFolder() {
 
 // The documents of the command line: every argument after the program's
 // name, made absolute, in the bytes the system gave (a name need not be
-// valid UTF-8; the intake decides what can be opened).
+// valid UTF-8; the intake decides what can be opened). A name relative to a
+// working folder that cannot be told names no file this start can find (it
+// would be read as one in "/"): it is left out, and the terminal says so.
 QList<QByteArray> documentsOf(int argc, char** argv) {
     QList<QByteArray> paths;
-    QByteArray folder;
+    std::optional<QByteArray> folder;
     for (int i = 1; i < argc; ++i) {
         QByteArray path(argv[i]);
         if (!path.startsWith('/')) {
-            if (folder.isEmpty())
+            if (!folder)
                 folder = workingFolder();
-            path = folder + '/' + path;
+            if (folder->isEmpty()) {
+                std::fprintf(stderr, "%s: %s was not opened: the working folder is gone\n",
+                             TAVI_APP_NAME, path.toPercentEncoding("/ ").constData());
+                continue;
+            }
+            path = *folder + '/' + path;
         }
         paths.append(path);
     }
@@ -64,6 +75,8 @@ int run(int argc, char** argv) {
     // exists: a later start hands over at once, and of several starts at the
     // same moment exactly one becomes the running instance.
     const QList<QByteArray> documents = documentsOf(argc, argv);
+    if (argc > 1 && documents.isEmpty())
+        return 1; // none of the names could be found; the terminal said why
     // The lock file records the holder's name, by which a later start tells
     // a live holder from a process that merely reuses its id.
     QCoreApplication::setApplicationName(QStringLiteral(TAVI_APP_NAME));
@@ -71,6 +84,17 @@ int run(int argc, char** argv) {
     const SingleInstance::Outcome outcome = instance.start(documents);
     if (outcome == SingleInstance::Outcome::HandedOff)
         return 0;
+
+    // Without a display nothing can be shown, and nothing has been handed
+    // over to this start yet (it serves only once its windows can be made):
+    // it says so and ends, and the lock goes with it.
+    const QString noDisplay = DisplayCheck::missing();
+    if (!noDisplay.isEmpty()) {
+        std::fprintf(stderr, "%s: no display to show its windows on (%s)%s\n", TAVI_APP_NAME,
+                     qPrintable(noDisplay),
+                     documents.isEmpty() ? "" : "; the documents were not opened");
+        return 1;
+    }
 
     if (outcome == SingleInstance::Outcome::Alone)
         std::fprintf(stderr, "%s: opening the documents on its own: %s\n", TAVI_APP_NAME,

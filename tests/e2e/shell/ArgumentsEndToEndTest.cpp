@@ -189,3 +189,37 @@ TEST_F(ArgumentsEndToEnd, ALaunchThatFailsIsReportedWithTheVersionAndTheCount) {
 }
 
 } // namespace
+
+namespace {
+
+// A name relative to a working folder that was deleted names no file the
+// start can find; it is never read as a name in "/". The terminal says so;
+// a start left with no document at all ends with a failure.
+TEST_F(ArgumentsEndToEnd, ARelativeNameFromADeletedFolderIsLeftOutAndSaidSo) {
+    const QString b = illustratorDocument(QStringLiteral("b.ai"), QStringLiteral("24.0.0"));
+    const QString gone = path("gone");
+    for (const bool withOthers : {false, true}) {
+        SCOPED_TRACE(withOthers);
+        ASSERT_TRUE(QDir().mkpath(gone));
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.setWorkingDirectory(gone);
+        QStringList arguments{QStringLiteral("-c"),
+                              QStringLiteral("rmdir \"$PWD\" && exec \"$0\" \"$@\""), program(),
+                              QStringLiteral("a.ai")};
+        if (withOthers)
+            arguments.append(b);
+        process.start(QStringLiteral("/bin/sh"), arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_TRUE(
+            said.contains(QStringLiteral("a.ai was not opened: the working folder is gone")))
+            << said.toStdString();
+        if (!withOthers) {
+            EXPECT_EQ(process.exitCode(), 1);
+            EXPECT_TRUE(launches().isEmpty());
+        }
+    }
+}
+
+} // namespace
