@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
 
 #include "platform/Alerts.h"
@@ -17,7 +18,7 @@ namespace TestAutomation {
 
 namespace {
 
-bool g_active = false;
+std::atomic<bool> g_active{false};
 
 class LoggingAlerts final : public Alerts {
 public:
