@@ -98,8 +98,10 @@ TEST_F(HandOffEndToEnd, FortyStartsOnABusyMachineEndInOneLaunchPerVersion) {
         EXPECT_TRUE(process->waitForFinished(600000));
         EXPECT_EQ(process->exitCode(), 0);
     }
-    for (const auto& loop : busy)
+    for (const auto& loop : busy) {
         loop->kill();
+        loop->waitForFinished();
+    }
 
     QHash<QString, QStringList> launched;
     for (const Launch& launch : settledLaunches()) {
