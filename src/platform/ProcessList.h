@@ -25,7 +25,8 @@ struct ProcessDetails {
     bool stopped = false; // stopped or held by a debugger: does nothing now
 };
 
-// The running processes of this machine.
+// The running processes of this machine (on Linux, ProcessTable's walk of
+// /proc in the program's own types).
 class ProcessList : public Seam<ProcessList> {
 public:
     // Every process whose executable can be read; processes that vanish

@@ -7,9 +7,8 @@
 // forwards the documents to itself, as a Linux program does.
 //
 // Every launch runs this twice, so it needs nothing beyond the standard
-// library, POSIX and the Info.plist reader: no Qt. Paths pass through as the
+// library, POSIX, the Info.plist reader and the process table: no Qt. Paths pass through as the
 // bytes they are.
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -19,11 +18,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "outside/BundleMainExecutable.h"
+#include "outside/ProcessTable.h"
 
 extern char** environ;
 
@@ -64,34 +63,12 @@ bool isRunnableFile(const std::string& path) {
 }
 
 // Whether a process runs the bundle's executable: the very file, with its
-// links resolved, which must lie in the bundle's own folder. One listing of
-// /proc and one look at each process's executable.
+// links resolved, which must lie in the bundle's own folder.
 bool isRunning(const std::string& bundle) {
     const std::string file = BundleMainExecutable::resolved(bundle);
-    if (file.empty())
-        return false;
     struct stat wanted {};
-    if (::stat(file.c_str(), &wanted) != 0)
-        return false;
-    DIR* proc = ::opendir("/proc");
-    if (!proc)
-        return false;
-    const int procFd = ::dirfd(proc);
-    bool running = false;
-    while (const dirent* entry = ::readdir(proc)) {
-        const char* name = entry->d_name;
-        if (*name < '1' || *name > '9' || std::strspn(name, "0123456789") != std::strlen(name))
-            continue;
-        const std::string link = std::string(name) + "/exe";
-        struct stat runs {};
-        if (::fstatat(procFd, link.c_str(), &runs, 0) == 0 && runs.st_dev == wanted.st_dev &&
-            runs.st_ino == wanted.st_ino) {
-            running = true;
-            break;
-        }
-    }
-    ::closedir(proc);
-    return running;
+    return !file.empty() && ::stat(file.c_str(), &wanted) == 0 &&
+           ProcessTable::anyRunsFile(wanted.st_dev, wanted.st_ino);
 }
 
 // Starts program with arguments in a session of its own, its standard

@@ -1,0 +1,192 @@
+#include "outside/ProcessTable.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+// A /proc entry that names a process: digits only, no leading zero. Its
+// number, or 0 for any other entry.
+pid_t processNumber(const char* name) {
+    if (*name < '1' || *name > '9')
+        return 0;
+    long long number = 0;
+    for (const char* c = name; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return 0;
+        number = number * 10 + (*c - '0');
+        if (number > INT_MAX)
+            return 0;
+    }
+    return static_cast<pid_t>(number);
+}
+
+// Calls visit for each process entry of /proc with the open /proc folder,
+// until visit returns false.
+void forEachProcess(const std::function<bool(int procFd, const char* name, pid_t pid)>& visit) {
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return;
+    const int procFd = ::dirfd(proc);
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)
+            continue;
+        const pid_t pid = processNumber(entry->d_name);
+        if (pid != 0 && !visit(procFd, entry->d_name, pid))
+            break;
+    }
+    ::closedir(proc);
+}
+
+std::string folderOf(pid_t pid) {
+    return "/proc/" + std::to_string(pid);
+}
+
+// Reads a small /proc file whole; nothing when it cannot be read.
+std::optional<std::string> readAll(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    std::string content;
+    char buffer[16384];
+    ssize_t length = 0;
+    while ((length = ::read(fd, buffer, sizeof buffer)) != 0) {
+        if (length < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        content.append(buffer, static_cast<size_t>(length));
+    }
+    ::close(fd);
+    return content;
+}
+
+struct StatLine {
+    char state = '?';
+    long long startTicks = -1;
+};
+
+// The state (field 3) and the start time in clock ticks since boot (field
+// 22) of a stat line, counted after the name in parentheses, which may
+// itself hold blanks and parentheses.
+std::optional<StatLine> parseStat(const std::string& line) {
+    const size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos || nameEnd + 2 >= line.size())
+        return std::nullopt;
+    StatLine result;
+    result.state = line[nameEnd + 2];
+    size_t field = nameEnd + 1; // the blank before field 3
+    for (int number = 3; number < 22; ++number) {
+        field = line.find(' ', field + 1);
+        if (field == std::string::npos)
+            return std::nullopt;
+    }
+    const char* digits = line.c_str() + field + 1;
+    char* end = nullptr;
+    errno = 0;
+    const long long ticks = std::strtoll(digits, &end, 10);
+    if (end == digits || errno != 0 || ticks < 0)
+        return std::nullopt;
+    result.startTicks = ticks;
+    return result;
+}
+
+} // namespace
+
+std::vector<ProcessTable::Entry> ProcessTable::walk() {
+    std::vector<Entry> result;
+    result.reserve(1024);
+    char link[32];
+    char target[PATH_MAX];
+    forEachProcess([&](int procFd, const char* name, pid_t pid) {
+        std::snprintf(link, sizeof link, "%s/exe", name);
+        const ssize_t length = ::readlinkat(procFd, link, target, sizeof target);
+        // Gone, a kernel thread, or not ours to read.
+        if (length > 0 && length < static_cast<ssize_t>(sizeof target))
+            result.push_back({pid, std::string(target, static_cast<size_t>(length))});
+        return true;
+    });
+    return result;
+}
+
+std::optional<ProcessTable::Details> ProcessTable::details(pid_t pid) {
+    if (pid <= 0)
+        return std::nullopt;
+    const std::string folder = folderOf(pid);
+    struct stat owner {};
+    struct stat exe {};
+    if (::stat(folder.c_str(), &owner) != 0 || ::stat((folder + "/exe").c_str(), &exe) != 0)
+        return std::nullopt;
+    const std::optional<std::string> line = readAll(folder + "/stat");
+    const std::optional<StatLine> stat = line ? parseStat(*line) : std::nullopt;
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    if (!stat || ticksPerSecond <= 0)
+        return std::nullopt;
+    Details result;
+    result.user = owner.st_uid;
+    result.device = exe.st_dev;
+    result.inode = exe.st_ino;
+    result.state = stat->state;
+    result.startedMs = stat->startTicks * 1000 / ticksPerSecond;
+    return result;
+}
+
+std::optional<std::vector<std::string>> ProcessTable::environment(pid_t pid) {
+    if (pid <= 0)
+        return std::nullopt;
+    const std::optional<std::string> block = readAll(folderOf(pid) + "/environ");
+    if (!block)
+        return std::nullopt;
+    std::vector<std::string> entries;
+    size_t start = 0;
+    while (start < block->size()) {
+        size_t end = block->find('\0', start);
+        if (end == std::string::npos)
+            end = block->size();
+        if (end > start)
+            entries.push_back(block->substr(start, end - start));
+        start = end + 1;
+    }
+    return entries;
+}
+
+bool ProcessTable::runsFile(pid_t pid, dev_t device, ino_t inode) {
+    if (pid <= 0)
+        return false;
+    struct stat running {};
+    return ::stat((folderOf(pid) + "/exe").c_str(), &running) == 0 && running.st_dev == device &&
+           running.st_ino == inode;
+}
+
+bool ProcessTable::anyRunsFile(dev_t device, ino_t inode) {
+    // Listing the names is cheap; a look at a process's executable is not.
+    std::vector<pid_t> pids;
+    pids.reserve(1024);
+    forEachProcess([&](int, const char*, pid_t pid) {
+        pids.push_back(pid);
+        return true;
+    });
+    std::sort(pids.begin(), pids.end(), std::greater<>());
+    return std::any_of(pids.begin(), pids.end(),
+                       [&](pid_t pid) { return runsFile(pid, device, inode); });
+}
+
+long long ProcessTable::nowMs() {
+    timespec now {};
+    if (::clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return -1;
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}

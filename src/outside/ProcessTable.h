@@ -1,0 +1,60 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The running processes of this machine, read from /proc: the one walk of
+// the process list that the program and its command-line tools share.
+// Standard library and POSIX only. Every call reads /proc anew; a process
+// that ends during a call is passed over, and one that is not ours to read
+// (another user's, a kernel thread) shows no executable.
+class ProcessTable {
+public:
+    struct Entry {
+        pid_t pid = 0;
+        // The executable as the system names it: its path with every link
+        // resolved (a file deleted since ends in " (deleted)").
+        std::string executable;
+    };
+
+    // What tells one run of a program from another and what it is doing now.
+    struct Details {
+        uid_t user = 0;     // the user the process runs as
+        dev_t device = 0;   // the executable file's device
+        ino_t inode = 0;    // and inode: the same file whatever path started it
+        long long startedMs = 0; // when it started, in ms since boot
+        char state = '?';   // the state letter of /proc/PID/stat
+        // Stopped (Ctrl-Z, SIGSTOP) or held by a debugger: it does nothing
+        // until someone else lets it go on.
+        bool stopped() const { return state == 'T' || state == 't'; }
+    };
+
+    // One listing of /proc and one readlink per process: every process
+    // whose executable can be read, in the order /proc lists them.
+    static std::vector<Entry> walk();
+
+    // The details of one process; nothing when it is gone (ended, even if
+    // not yet collected) or not ours to read.
+    static std::optional<Details> details(pid_t pid);
+
+    // The environment the process was started with, as "NAME=value"
+    // entries (changes the process made since do not show); nothing when
+    // it is gone or not ours to read.
+    static std::optional<std::vector<std::string>> environment(pid_t pid);
+
+    // True when the process runs this very file (device and inode), not
+    // merely one of the same name.
+    static bool runsFile(pid_t pid, dev_t device, ino_t inode);
+
+    // True when any process runs this very file. Newest processes are
+    // looked at first and the look stops at the first: a program just
+    // started is found after a handful of processes, not thousands.
+    static bool anyRunsFile(dev_t device, ino_t inode);
+
+    // Milliseconds since boot on the clock the start times count on
+    // (suspended time included); -1 when it cannot be read.
+    static long long nowMs();
+};
