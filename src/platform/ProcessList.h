@@ -47,4 +47,13 @@ public:
     // over by another program is never signalled. False when the process
     // is gone, runs something else, or cannot be asked.
     virtual bool requestQuit(qint64 pid, const QString& file) = 0;
+
+    // Of the processes of a walk, those that run this very file (a path
+    // with its links resolved), at most atMost of them when it is not
+    // negative. Only processes whose executable bears the file's name are
+    // asked whether they run that file: the others cost a string
+    // comparison and no system call. (A hard link of another name is not
+    // looked for.)
+    QList<qint64> runningFile(const QList<RunningProcess>& processes, const QString& file,
+                              qsizetype atMost = -1);
 };

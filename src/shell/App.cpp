@@ -485,8 +485,13 @@ void App::Event_Opening() {
         return;
     setMenuLocalText();
     m = std::make_unique<MyApplicationDelegate>();
-    IllustratorApp::getAppALL();
-    PhotoshopApp::getAppALL();
+    {
+        // Both catalogues, and the batch that follows at once, answer from
+        // one walk of the process list.
+        const RunningBundles::Pass pass;
+        IllustratorApp::getAppALL();
+        PhotoshopApp::getAppALL();
+    }
     const qsizetype last = IllustratorApp::AppClassALL.size() - 1;
     if (last == -1)
         return;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/RecentProcesses.h"
+
 namespace {
 
 // The runtime folder that the process was started for (the instance's
@@ -46,7 +48,9 @@ bool StartsUnderWay::any() {
     if (!m_self || !m_runtimeFolder)
         return false;
 
-    const QList<RunningProcess> running = list.processes();
+    // The walk the running tests of the batch share, when it is recent.
+    const RecentProcesses::Walk walk = RecentProcesses::get();
+    const QList<RunningProcess>& running = *walk;
     QString executable;
     for (const RunningProcess& process : running) {
         if (process.pid == self)

@@ -23,6 +23,7 @@
 #include "platform/IconProvider.h"
 #include "platform/Keyboard.h"
 #include "platform/ProcessList.h"
+#include "platform/RecentProcesses.h"
 #include "platform/Shell.h"
 
 // Records every message box and dialog; dialogs answer from a queue of
@@ -93,6 +94,10 @@ public:
 // when the test gives it some.
 class FakeProcessList : public ProcessList {
 public:
+    // A walk of another process list is not this one's.
+    FakeProcessList() { RecentProcesses::drop(); }
+    ~FakeProcessList() override { RecentProcesses::drop(); }
+
     QList<RunningProcess> processes() override {
         ++walks;
         return running;

@@ -1,9 +1,12 @@
 #include "platform/Scripts.h"
 
-#include "catalogue/RunningBundles.h"
-
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include "outside/BundleMainExecutable.h"
+#include "platform/ProcessList.h"
+#include "platform/RecentProcesses.h"
 
 namespace {
 
@@ -42,10 +45,35 @@ bool parseQuitApplication(const QString& source, QString& path) {
     return true;
 }
 
+struct QuitRequests {
+    int asked = 0;   // processes that run the bundle's executable
+    int refused = 0; // of those, the ones the request did not reach
+};
+
+// Sends the standard quit request to every process that runs the bundle's
+// own executable, found by a fresh walk: the processes the running test
+// counts as that version, and no other.
+QuitRequests quitBundle(const QString& bundle) {
+    QuitRequests sent;
+    const QString executable = QFile::decodeName(QByteArray::fromStdString(
+        BundleMainExecutable::resolved(QFile::encodeName(bundle).toStdString())));
+    if (!executable.isEmpty()) {
+        ProcessList& list = ProcessList::instance();
+        for (const qint64 pid : list.runningFile(*RecentProcesses::fresh(), executable)) {
+            ++sent.asked;
+            if (!list.requestQuit(pid, executable))
+                ++sent.refused;
+        }
+    }
+    RecentProcesses::drop();
+    return sent;
+}
+
 // Our stand-in for AppleScript. Source scripts: only quitting an application
 // by its bundle path, which sends the standard quit request to the processes
-// that run that bundle's own executable, as the running test picks them. Compiled scripts are POSIX
-// shell scripts on Linux, run with their parameters; their standard output is the result text.
+// that run that bundle's own executable. Compiled scripts are POSIX shell
+// scripts on Linux, run with their parameters; their standard output is the
+// result text.
 class PosixScripts final : public Scripts {
 public:
     Result runSource(const QString& source) override {
@@ -55,7 +83,7 @@ public:
         const QFileInfo bundle(path);
         if (!bundle.isAbsolute() || !bundle.exists())
             return {false, QStringLiteral("no application at ") + path};
-        const RunningBundles::QuitRequests sent = RunningBundles::requestQuit(bundle);
+        const QuitRequests sent = quitBundle(bundle.absoluteFilePath());
         if (sent.asked > 0 && sent.refused == sent.asked)
             return {false, QStringLiteral("the application refused the quit request")};
         return {true, QString()};

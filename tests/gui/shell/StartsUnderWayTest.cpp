@@ -127,6 +127,10 @@ TEST_F(StartsUnderWayTest, AStartThatEndsIsNoLongerWaitedFor) {
     add(4242, kProgram, ProcessDetails{kUser, kDevice, kInode, 3});
     StartsUnderWay starts;
     EXPECT_TRUE(starts.any());
+    // Ended: it has no details any more, even while a recent walk of the
+    // process list still names it.
+    processes.detailsOf.remove(4242);
+    EXPECT_FALSE(starts.any());
     processes.running.removeLast();
     EXPECT_FALSE(starts.any());
 }

@@ -1,13 +1,17 @@
-// Snapshots of the running bundles: within one pass of a batch one walk of
-// the process list answers every running test, and whatever may start or
-// end an application makes the next test walk anew.
+// Snapshots of the running bundles: within a pass one recent walk of the
+// process list answers every running test, a walk older than half a second
+// answers none, and whatever may start or end an application makes the
+// next test walk anew.
 #include <QEventLoop>
 #include <QTimer>
 
 #include <functional>
 
 #include "CatalogueFixture.h"
+#include "catalogue/PhotoshopApp.h"
 #include "catalogue/RunningBundles.h"
+#include "platform/RecentProcesses.h"
+#include "platform/Scripts.h"
 
 using IllustratorApp::AppClassPtr;
 
@@ -52,7 +56,7 @@ TEST_F(RunningSnapshot, OneWalkAnswersAWholeBatch) {
 // after it the next test walks anew and sees it.
 struct Change {
     const char* name;
-    std::function<void(CatalogueFixture&, const AppClassPtr&)> happen;
+    std::function<void(FakeClock&, const AppClassPtr&)> happen;
 };
 
 void PrintTo(const Change& change, std::ostream* os) {
@@ -70,7 +74,7 @@ TEST_P(RunningSnapshotChange, MakesTheNextTestWalkAnew) {
     EXPECT_FALSE(IllustratorApp::IsAppBooted(app->appPackege)) << "the snapshot answers";
     EXPECT_EQ(processes.walks, 1);
 
-    GetParam().happen(*this, app);
+    GetParam().happen(clock, app);
     const int walks = processes.walks;
     EXPECT_TRUE(IllustratorApp::IsAppBooted(app->appPackege));
     EXPECT_EQ(processes.walks, walks + 1);
@@ -80,15 +84,21 @@ TEST_P(RunningSnapshotChange, MakesTheNextTestWalkAnew) {
 
 const Change kChanges[] = {
     {"launch",
-     [](CatalogueFixture&, const AppClassPtr& app) {
+     [](FakeClock&, const AppClassPtr& app) {
          IllustratorApp::OpenWith(app->appPackege, QStringLiteral("/docs/a.ai"));
      }},
-    {"quit_request", [](CatalogueFixture&,
-                        const AppClassPtr& app) { RunningBundles::requestQuit(app->appPackege); }},
-    {"interruption", [](CatalogueFixture&,
-                        const AppClassPtr&) { const RunningBundles::Interruption interruption; }},
+    {"quit_request",
+     [](FakeClock&, const AppClassPtr& app) {
+         Scripts::instance().runSource(QStringLiteral("quit application (POSIX path of \"") +
+                                       app->appPackege.absoluteFilePath() + QStringLiteral("\")"));
+     }},
+    {"half_a_second",
+     [](FakeClock& clock, const AppClassPtr&) {
+         clock.advance(RecentProcesses::kMaxAgeMs * 1000 + 1);
+     }},
+    {"interruption", [](FakeClock&, const AppClassPtr&) { const RunningBundles::Interruption interruption; }},
     {"event_loop_wait",
-     [](CatalogueFixture&, const AppClassPtr&) {
+     [](FakeClock&, const AppClassPtr&) {
          // What an alert or any window does while the user acts.
          QEventLoop loop;
          QTimer::singleShot(20, &loop, &QEventLoop::quit);
@@ -128,6 +138,45 @@ TEST_F(RunningSnapshot, AfterThePassEveryTestWalksAgain) {
     EXPECT_TRUE(IllustratorApp::IsAppBooted(app->appPackege));
     EXPECT_TRUE(IllustratorApp::IsAppBooted(app->appPackege));
     EXPECT_EQ(processes.walks, 3);
+}
+
+// The walk is used up to its age limit, and not a microsecond beyond: a
+// version started while a large document was read is seen by the documents
+// after it.
+TEST_F(RunningSnapshot, AWalkAnswersForHalfASecondAndNoLonger) {
+    const AppClassPtr app = install(QStringLiteral("28.0.0"));
+    const RunningBundles::Pass pass;
+    EXPECT_FALSE(IllustratorApp::IsAppBooted(app->appPackege));
+    run(app);
+    clock.advance(RecentProcesses::kMaxAgeMs * 1000);
+    EXPECT_FALSE(IllustratorApp::IsAppBooted(app->appPackege));
+    EXPECT_EQ(processes.walks, 1);
+    clock.advance(1);
+    EXPECT_TRUE(IllustratorApp::IsAppBooted(app->appPackege));
+    EXPECT_EQ(processes.walks, 2);
+}
+
+// A one-document run: the catalogue scans at opening, the batch's decision
+// and the look for starts on their way share one walk.
+TEST_F(RunningSnapshot, TheScansTheBatchAndTheStartsShareOneWalk) {
+    const AppClassPtr older = install(QStringLiteral("27.0.0"));
+    const AppClassPtr newer = install(QStringLiteral("28.0.0"));
+    addNoise(100);
+    run(older);
+    {
+        const RunningBundles::Pass opening;
+        IllustratorApp::getAppALLRefresh();
+        PhotoshopApp::getAppALLRefresh();
+    }
+    EXPECT_TRUE(older->isbooted);
+    {
+        const RunningBundles::Pass batch;
+        const FileClassPtr fc = document(1, QStringLiteral("28.0.0"));
+        EXPECT_FALSE(IllustratorApp::openWithSameApp(fc, false));
+        EXPECT_EQ(fc->InfoWindowMode, kModeOtherVersionRunning);
+        EXPECT_EQ(RecentProcesses::get()->size(), processes.running.size());
+    }
+    EXPECT_EQ(processes.walks, 1);
 }
 
 // A bundle without an executable needs no walk, in a pass or not.

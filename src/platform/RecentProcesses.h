@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+
+#include <memory>
+
+#include "platform/ProcessList.h"
+
+// One walk of the process list shared by every question about running
+// programs asked within a short time: whether a version runs, and which
+// starts of this program are still on their way. A walk of /proc costs a
+// system call per process, so with thousands of processes one walk per run
+// is worth keeping; a walk older than kMaxAgeMs is never used, so a program
+// started meanwhile is seen within that time. What the program itself does
+// to the process list (a launch, a quit request) drops the walk at once.
+class RecentProcesses {
+public:
+    static constexpr qint64 kMaxAgeMs = 500;
+
+    using Walk = std::shared_ptr<const QList<RunningProcess>>;
+
+    // The processes as a walk found them at most kMaxAgeMs ago: the last
+    // walk while it is that young and was not dropped, otherwise a new one.
+    // The same pointer comes back for as long as that walk is used.
+    static Walk get();
+
+    // The walk get() would return without walking, or null.
+    static Walk current();
+
+    // A new walk, which later calls of get() share.
+    static Walk fresh();
+
+    // A process may have started or ended by the program's own doing: the
+    // next get() walks anew.
+    static void drop();
+};
