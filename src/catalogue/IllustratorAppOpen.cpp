@@ -128,7 +128,7 @@ bool OpenWith(const QFileInfo& bundle, const QString& paths, Shell::Result* resu
     // A bundle removed while its documents were queued is a failed launch.
     if (!usable(bundle) || !QFileInfo::exists(bundle.absoluteFilePath())) {
         if (result)
-            *result = {-1, QString()};
+            *result = {-1, QString(), QString()};
         return false;
     }
     const QString app = ShellPath(bundle);
@@ -157,7 +157,8 @@ void ReportLaunchFailure(const QString& label, const QFileInfo& bundle, qsizetyp
                            : QStringLiteral("The launch command ended with status %1."))
                      .arg(result.exitCode);
     // The shell's own words, a few lines of them.
-    const QString said = result.output.trimmed().section(QLatin1Char('\n'), 0, 2).left(400);
+    const QString said =
+        (result.errors + result.output).trimmed().section(QLatin1Char('\n'), 0, 2).left(400);
     if (!said.isEmpty())
         reason += QChar(13) + said;
     if (japanese)

@@ -402,7 +402,11 @@ bool App::_HelpChangeLog_Action() {
 // Start-up checks and warnings
 
 qint64 App::SystemVer() {
-    const QString output = Shell::instance().run(QStringLiteral("sw_vers -productVersion")).output;
+    // Only the tool's own answer counts: what the shell or the loader says
+    // on the side (a library that cannot be preloaded, a working folder that
+    // is gone) is no version, and a tool that failed gave none.
+    const Shell::Result answer = Shell::instance().run(QStringLiteral("sw_vers -productVersion"));
+    const QString output = answer.exitCode == 0 ? answer.output : QString();
     QStringList parts = output.trimmed().split(QLatin1Char('.'));
     if (parts.size() == 1)
         parts.append(QStringLiteral("0"));
@@ -477,7 +481,10 @@ void App::ShowAlert2100(const QString& version) {
 // Opening and closing
 
 void App::Event_Opening() {
-    if (SystemVer() < 101500)
+    // A version that cannot be learned (0) stops nothing: only a system
+    // known to be too old ends the start, with every document handed over.
+    const qint64 system = SystemVer();
+    if (system != 0 && system < 101500)
         ShowAlertQuit(Localized::kMassage_SystemRequirementCatalina(), Localized::kMassage_Quit(),
                       nullptr);
     Preferences::Raed();

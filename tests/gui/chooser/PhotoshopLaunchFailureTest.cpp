@@ -10,7 +10,7 @@ class PhotoshopLaunchFailureTest : public ChooserFixture {};
 TEST_F(PhotoshopLaunchFailureTest, AFailedLaunchNamesTheApplicationAndWhy) {
     addPhotoshop(QStringLiteral("Adobe Photoshop 2024"), QStringLiteral("25.0.0"));
     shell.respond = [](const QString&) {
-        return Shell::Result{1, QStringLiteral("open: cannot open the application\n")};
+        return Shell::Result{1, QString(), QStringLiteral("open: cannot open the application\n")};
     };
     InfoWindow& w = open(photoshopDocument(QStringLiteral("p q.psd")));
     list().setSelectedRowIndex(0);

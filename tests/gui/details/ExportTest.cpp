@@ -174,7 +174,8 @@ TEST_F(ExportTest, TheEncodingCommandReachesOnlyTheChosenFile) {
         sh.setProcessEnvironment(env);
         sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commandLine});
         sh.waitForFinished();
-        return Shell::Result{sh.exitCode(), QString::fromUtf8(sh.readAll())};
+        return Shell::Result{sh.exitCode(), QString::fromUtf8(sh.readAllStandardOutput()),
+                             QString::fromUtf8(sh.readAllStandardError())};
     };
     PanelAnswer answer;
     answer.arm([&](QFileDialog& panel) {

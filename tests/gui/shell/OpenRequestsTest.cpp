@@ -298,7 +298,8 @@ TEST_F(OpenRequestsTest, AFailedLaunchNamesTheVersionAndTheNumberOfDocuments) {
     const auto respond = shell.respond;
     shell.respond = [respond](const QString& command) {
         if (command.startsWith(QLatin1String("open -a ")))
-            return Shell::Result{126, QStringLiteral("sh: 1: open: Argument list too long\n")};
+            return Shell::Result{126, QString(),
+                                 QStringLiteral("sh: 1: open: Argument list too long\n")};
         return respond(command);
     };
     inbox.post({document("a.ai"), document("b.ai")});
@@ -313,7 +314,7 @@ TEST_F(OpenRequestsTest, AFailedLaunchNamesTheVersionAndTheNumberOfDocuments) {
 }
 
 TEST_F(OpenRequestsTest, FailedLaunchTextsForOneDocumentAGoneBundleAndInJapanese) {
-    shell.respond = [](const QString&) { return Shell::Result{-1, QString()}; };
+    shell.respond = [](const QString&) { return Shell::Result{-1, QString(), QString()}; };
     app->countDrop = 1;
     app->openRequest({document("a.ai")});
     app->RunStart();

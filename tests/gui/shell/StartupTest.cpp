@@ -39,6 +39,25 @@ TEST_F(ShellTest, SystemVerReadsSwVersAsSixDigits) {
     EXPECT_EQ(shell.commands.last(), QStringLiteral("sw_vers -productVersion"));
 }
 
+// Only the tool's own answer counts: a failed tool gave no version, and a
+// version that cannot be learned does not end the start.
+TEST_F(ShellTest, AnUnknownSystemVersionDoesNotStopTheStart) {
+    for (const int exitCode : {0, 1, 127, -1}) {
+        SCOPED_TRACE(exitCode);
+        shell.respond = [exitCode](const QString&) {
+            Shell::Result result;
+            result.exitCode = exitCode;
+            result.output = exitCode == 0 ? QString() : QStringLiteral("10.14.6\n");
+            result.errors = QStringLiteral("sh: 1: sw_vers: not found\n");
+            return result;
+        };
+        EXPECT_EQ(app->SystemVer(), 0);
+        app->Event_Opening();
+        EXPECT_TRUE(alerts.dialogs.isEmpty());
+        EXPECT_TRUE(host.quitCodes.isEmpty());
+    }
+}
+
 TEST_F(ShellTest, OldSystemGetsTheQuitAlertThenQuits) {
     systemVersion = QStringLiteral("10.14.6");
     app->Event_Opening();

@@ -27,10 +27,10 @@ TEST_F(LaunchResult, TheShellsAnswerDecides) {
         Shell::Result answer;
         bool launched;
     } cases[] = {
-        {{0, QString()}, true},
-        {{1, QStringLiteral("open: Unable to find application\n")}, false},
-        {{126, QStringLiteral("sh: 1: open: Argument list too long\n")}, false},
-        {{-1, QString()}, false}, // the shell did not start, or crashed
+        {{0, QString(), QString()}, true},
+        {{1, QString(), QStringLiteral("open: Unable to find application\n")}, false},
+        {{126, QString(), QStringLiteral("sh: 1: open: Argument list too long\n")}, false},
+        {{-1, QString(), QString()}, false}, // the shell did not start, or crashed
     };
     for (const auto& c : cases) {
         shell.respond = [&](const QString&) { return c.answer; };
@@ -39,6 +39,7 @@ TEST_F(LaunchResult, TheShellsAnswerDecides) {
             << c.answer.exitCode;
         EXPECT_EQ(result.exitCode, c.answer.exitCode);
         EXPECT_EQ(result.output, c.answer.output);
+        EXPECT_EQ(result.errors, c.answer.errors);
         EXPECT_EQ(PhotoshopApp::OpenWith(bundle, QStringLiteral("/a.psd")), c.launched);
     }
 }
@@ -46,7 +47,7 @@ TEST_F(LaunchResult, TheShellsAnswerDecides) {
 TEST_F(LaunchResult, NothingToOpenIsNoFailureAndAGoneBundleIsOne) {
     EXPECT_TRUE(IllustratorApp::OpenWith(bundle, QString()));
     const QFileInfo gone(dir.path() + QStringLiteral("/gone/Adobe Illustrator.app"));
-    Shell::Result result{0, QStringLiteral("left over")};
+    Shell::Result result{0, QStringLiteral("left over"), QString()};
     EXPECT_FALSE(IllustratorApp::OpenWith(gone, QStringLiteral("/a.ai"), &result));
     EXPECT_EQ(result.exitCode, -1);
     // A bundle removed after its record was made, too.

@@ -19,11 +19,48 @@ TEST(ShellCommand, CommandLinesLongerThanOneArgumentMayBeRun) {
     EXPECT_EQ(result.output, QStringLiteral("300000\n"));
 }
 
-TEST(ShellCommand, StatusAndOutputOfTheCommandLineComeBack) {
+TEST(ShellCommand, StatusOutputAndErrorsOfTheCommandLineComeBackApart) {
     const Shell::Result result =
         Shell::instance().run(QStringLiteral("echo out; echo err >&2; exit 3"));
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.output, QStringLiteral("out\nerr\n"));
+    EXPECT_EQ(result.output, QStringLiteral("out\n"));
+    EXPECT_EQ(result.errors, QStringLiteral("err\n"));
+}
+
+// What the loader and the shell complain of on the side never enters the
+// command's answer, and a temporary folder that cannot take the command
+// file is passed over.
+TEST(ShellCommand, TheAnswerIsTheStandardOutputWhateverTheSurroundings) {
+    QTemporaryDir temp;
+    const QString notAFolder = temp.filePath(QStringLiteral("file"));
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    const QString gone = temp.filePath(QStringLiteral("gone"));
+    const struct {
+        const char* name;
+        const char* variable;
+        QString value;
+        bool deleteWorkingFolder;
+    } cases[] = {
+        {"bogus preload", "LD_PRELOAD", temp.filePath(QStringLiteral("none.so")), false},
+        {"temporary folder is a file", "TMPDIR", notAFolder, false},
+        {"temporary folder missing", "TMPDIR", temp.filePath(QStringLiteral("none")), false},
+        {"working folder deleted", "TAVI_TEST_UNUSED", QString(), true},
+    };
+    const QString before = QDir::currentPath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv(c.variable, QFile::encodeName(c.value));
+        if (c.deleteWorkingFolder) {
+            ASSERT_TRUE(QDir().mkpath(gone));
+            ASSERT_TRUE(QDir::setCurrent(gone));
+            ASSERT_TRUE(QDir().rmdir(gone));
+        }
+        const Shell::Result result = Shell::instance().run(QStringLiteral("echo 10.15.7"));
+        QDir::setCurrent(before);
+        qunsetenv(c.variable);
+        EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        EXPECT_EQ(result.output, QStringLiteral("10.15.7\n"));
+    }
 }
 
 TEST(ShellCommand, CommandsReadAnEmptyStandardInputAndLeaveNoScriptBehind) {
