@@ -1,6 +1,7 @@
 // Stands in for Illustrator and Photoshop in test bundles. Each start
 // appends one line to a log: a JSON object with the process id, the
-// executable and the arguments, so that any file name survives. The log is
+// executable, the arguments (so that any file name survives) and the PATH it
+// was given. The log is
 // the file named by FAKE_APP_LOG, else "<executable>.log" next to the
 // executable. The program then runs until it receives SIGTERM; it ignores
 // SIGTERM (and must be killed) when FAKE_APP_REFUSE_QUIT is set or a file
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
         arguments.append(QString::fromUtf8(argv[i]));
     const QJsonObject record{{QStringLiteral("pid"), static_cast<qint64>(getpid())},
                              {QStringLiteral("exe"), self},
-                             {QStringLiteral("args"), arguments}};
+                             {QStringLiteral("args"), arguments},
+                             {QStringLiteral("path"), qEnvironmentVariable("PATH")}};
     QFile log(logPath);
     if (!log.open(QIODevice::Append | QIODevice::WriteOnly)) {
         std::fprintf(stderr, "fake_app: cannot write %s\n", qPrintable(logPath));

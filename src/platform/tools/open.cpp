@@ -71,8 +71,48 @@ bool isRunning(const std::string& bundle) {
            ProcessTable::anyRunsFile(wanted.st_dev, wanted.st_ino);
 }
 
+bool sameFolder(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           S_ISDIR(first.st_mode) && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// The environment of this call as the user had it: the program puts the
+// folder of its helper tools (this one among them) first on the PATH of its
+// own commands, and an application started from here must not take this
+// tool, or the system stand-ins beside it, for the system's own.
+std::vector<std::string> usersEnvironment() {
+    std::vector<char> self(PATH_MAX + 1, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", self.data(), PATH_MAX);
+    const std::string exe = length > 0 ? std::string(self.data(), length) : std::string();
+    const std::string folder = exe.substr(0, exe.rfind('/'));
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        if (variable.rfind("PATH=", 0) != 0 || folder.empty()) {
+            result.push_back(variable);
+            continue;
+        }
+        const std::string path = variable.substr(5);
+        const size_t colon = path.find(':');
+        const std::string first = path.substr(0, colon);
+        if (!sameFolder(first, folder)) {
+            result.push_back(variable);
+            continue;
+        }
+        // A PATH of the helpers alone was put there for the commands: the
+        // user had none.
+        if (colon != std::string::npos && colon + 1 < path.size())
+            result.push_back("PATH=" + path.substr(colon + 1));
+    }
+    return result;
+}
+
 // Starts program with arguments in a session of its own, its standard
-// streams on /dev/null, and does not wait for it.
+// streams on /dev/null and the user's own environment, and does not wait
+// for it.
 bool startDetached(const std::string& program, const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -92,9 +132,14 @@ bool startDetached(const std::string& program, const std::vector<std::string>& a
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> environment = usersEnvironment();
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
     const int error =
-        ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+        ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     return error == 0;

@@ -28,6 +28,7 @@ struct Launch {
     qint64 pid = 0;
     QString exe;
     QStringList args;
+    QString path; // the PATH it was given
 };
 
 class ShellEndToEnd : public ::testing::Test {
@@ -197,6 +198,7 @@ protected:
             launch.exe = record.value(QStringLiteral("exe")).toString();
             for (const QJsonValue& arg : record.value(QStringLiteral("args")).toArray())
                 launch.args.append(arg.toString());
+            launch.path = record.value(QStringLiteral("path")).toString();
             result.append(launch);
         }
         return result;
