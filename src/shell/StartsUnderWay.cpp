@@ -48,8 +48,10 @@ bool StartsUnderWay::any() {
     if (!m_self || !m_runtimeFolder)
         return false;
 
-    // The walk the running tests of the batch share, when it is recent.
-    const RecentProcesses::Walk walk = RecentProcesses::get();
+    // Always a new walk: a start that came up since the last one must keep
+    // the inbox open, or the burst it belongs to splits into two batches.
+    // The batch's running tests that follow share it.
+    const RecentProcesses::Walk walk = RecentProcesses::fresh();
     const QList<RunningProcess>& running = *walk;
     QString executable;
     for (const RunningProcess& process : running) {

@@ -156,8 +156,8 @@ TEST_F(RunningSnapshot, AWalkAnswersForHalfASecondAndNoLonger) {
     EXPECT_EQ(processes.walks, 2);
 }
 
-// A one-document run: the catalogue scans at opening, the batch's decision
-// and the look for starts on their way share one walk.
+// A one-document run: the catalogue scans at opening and the batch's decision
+// share one walk.
 TEST_F(RunningSnapshot, TheScansTheBatchAndTheStartsShareOneWalk) {
     const AppClassPtr older = install(QStringLiteral("27.0.0"));
     const AppClassPtr newer = install(QStringLiteral("28.0.0"));
