@@ -22,6 +22,7 @@
 #include "platform/Alerts.h"
 #include "settings/Preferences.h"
 #include "shell/MainMenuBar.h"
+#include "support/widgets/FontGrowth.h"
 #include "support/widgets/ProgressWheel.h"
 #include "support/widgets/WindowEx.h"
 #include "texts/Localized.h"
@@ -39,10 +40,6 @@ namespace {
 constexpr int kWidth = 460;
 constexpr int kHeight = 400;
 constexpr int kMaximumHeight = 32000;
-
-QFont smallSystemFont() {
-    return sizedFont(QApplication::font(), 11);
-}
 
 } // namespace
 
@@ -63,9 +60,12 @@ void InfoWindow::Layout() {
     setSizeGripEnabled(false);
     m_content = TheMainMenuBar().installOn(this);
     m_barHeight = MainMenuBar::barHeight(this);
-    resize(kWidth, kHeight + m_barHeight);
-    setMinimumSize(kWidth, kHeight + m_barHeight);
-    setMaximumSize(kWidth, kMaximumHeight);
+    // The geometry is drawn for the default font: a larger font makes the
+    // whole window and its controls larger alike, so that no text is cut.
+    m_growth = Globals::fontGrowth(QApplication::font());
+    resize(grown(kWidth), grown(kHeight) + m_barHeight);
+    setMinimumSize(grown(kWidth), grown(kHeight) + m_barHeight);
+    setMaximumSize(grown(kWidth), kMaximumHeight);
     m_layout.setLayoutSize(size());
 }
 
@@ -75,11 +75,11 @@ void InfoWindow::CreateControls() {
     m_Listbox1 = new myListBox(m_content);
     m_Listbox1->setObjectName(QStringLiteral("Listbox1"));
     m_Listbox1->setColumnCount(3);
-    m_Listbox1->setColumnWidths(QStringLiteral("*,70,100"));
+    m_Listbox1->setColumnWidths(QStringLiteral("*,%1,%2").arg(grown(70)).arg(grown(100)));
     m_Listbox1->setHasHeader(false);
-    m_Listbox1->setDefaultRowHeight(26);
+    m_Listbox1->setDefaultRowHeight(grown(26));
     m_Listbox1->setHasBorder(true);
-    m_layout.place(m_Listbox1, QRect(20, 94, 420, 131), {true, true, true, true});
+    m_layout.place(m_Listbox1, grown(QRect(20, 94, 420, 131)), {true, true, true, true});
     m_Listbox1->PaintCellText = [this](QPainter& g, int row, int column, int x, int y) {
         return Listbox1_PaintCellText(g, row, column, x, y);
     };
@@ -100,12 +100,12 @@ void InfoWindow::CreateControls() {
 
     m_OpenButton = button(QStringLiteral("OpenButton"), Localized::kOpen());
     m_OpenButton->setEnabled(false);
-    m_layout.place(m_OpenButton, QRect(300, 236, 140, 20), {false, false, true, true});
+    m_layout.place(m_OpenButton, grown(QRect(300, 236, 140, 20)), {false, false, true, true});
     connect(m_OpenButton, &QPushButton::clicked, this,
             [this] { guarded([this] { OpenButton_Pressed(); }); });
 
     m_CancelButton = button(QStringLiteral("CancelButton"), Localized::kCancel());
-    m_layout.place(m_CancelButton, QRect(195, 237, 93, 20), {false, false, true, true});
+    m_layout.place(m_CancelButton, grown(QRect(195, 237, 93, 20)), {false, false, true, true});
     connect(m_CancelButton, &QPushButton::clicked, this,
             [this] { guarded([this] { CancelButton_Pressed(); }); });
 
@@ -118,9 +118,9 @@ void InfoWindow::CreateControls() {
         return c;
     };
     m_Canvas1 = canvas(QStringLiteral("Canvas1"));
-    m_layout.place(m_Canvas1, QRect(17, 13, 46, 46), {true, true, false, false});
+    m_layout.place(m_Canvas1, grown(QRect(17, 13, 46, 46)), {true, true, false, false});
     m_Canvas2 = canvas(QStringLiteral("Canvas2"));
-    m_layout.place(m_Canvas2, QRect(14, 32, 32, 32), {true, true, false, false});
+    m_layout.place(m_Canvas2, grown(QRect(14, 32, 32, 32)), {true, true, false, false});
 
     auto label = [this](const QString& name, const QString& text, Qt::Alignment alignment) {
         auto* l = new QLabel(text, m_content);
@@ -134,30 +134,30 @@ void InfoWindow::CreateControls() {
     };
 
     m_LabelFileName = label(QStringLiteral("LabelFileName"), QString(), Qt::AlignLeft);
-    m_layout.place(m_LabelFileName, QRect(69, 8, 292, 20), {true, true, true, false});
+    m_layout.place(m_LabelFileName, grown(QRect(69, 8, 292, 20)), {true, true, true, false});
 
     m_LabelCreated = label(QStringLiteral("LabelCreated"), QString(), Qt::AlignLeft);
-    m_LabelCreated->setFont(sizedFont(QApplication::font(), 17));
-    m_layout.place(m_LabelCreated, QRect(145, 38, 312, 20), {true, true, true, false});
+    m_LabelCreated->setFont(sizedFont(QApplication::font(), grown(17)));
+    m_layout.place(m_LabelCreated, grown(QRect(145, 38, 312, 20)), {true, true, true, false});
 
     m_Separator2 = new QFrame(m_content);
     m_Separator2->setObjectName(QStringLiteral("Separator2"));
     m_Separator2->setFrameShape(QFrame::HLine);
     m_Separator2->setFrameShadow(QFrame::Sunken);
-    m_layout.place(m_Separator2, QRect(67, 26, 298, 6), {true, true, true, false});
+    m_layout.place(m_Separator2, grown(QRect(67, 26, 298, 6)), {true, true, true, false});
 
     m_Label1 = label(QStringLiteral("Label1"), Localized::kLabel_CreatedVersion(), Qt::AlignRight);
-    m_layout.place(m_Label1, QRect(44, 38, 94, 20), {true, true, false, false});
+    m_layout.place(m_Label1, grown(QRect(44, 38, 94, 20)), {true, true, false, false});
 
     m_MoreButton = button(QStringLiteral("MoreButton"), Localized::kMoreInfo());
-    m_MoreButton->setFont(smallSystemFont());
-    m_layout.place(m_MoreButton, QRect(370, 12, 70, 20), {false, true, true, false});
+    m_MoreButton->setFont(sizedFont(QApplication::font(), grown(11)));
+    m_layout.place(m_MoreButton, grown(QRect(370, 12, 70, 20)), {false, true, true, false});
     connect(m_MoreButton, &QPushButton::clicked, this,
             [this] { guarded([this] { MoreButton_Pressed(); }); });
 
     m_QuitButton = button(QStringLiteral("QuitButton"), LocalizedMenu::kQuit());
     m_QuitButton->setEnabled(false);
-    m_layout.place(m_QuitButton, QRect(20, 236, 136, 20), {true, false, false, true});
+    m_layout.place(m_QuitButton, grown(QRect(20, 236, 136, 20)), {true, false, false, true});
     connect(m_QuitButton, &QPushButton::clicked, this,
             [this] { guarded([this] { QuitButton_Pressed(); }); });
 
@@ -165,13 +165,13 @@ void InfoWindow::CreateControls() {
     m_ProgressWheel1 = new ProgressWheel(m_content);
     m_ProgressWheel1->setObjectName(QStringLiteral("ProgressWheel1"));
     m_ProgressWheel1->hide();
-    m_layout.place(m_ProgressWheel1, QRect(161, 240, 16, 16), {true, false, false, true});
+    m_layout.place(m_ProgressWheel1, grown(QRect(161, 240, 16, 16)), {true, false, false, true});
 
     m_Separator1 = new QFrame(m_content);
     m_Separator1->setObjectName(QStringLiteral("Separator1"));
     m_Separator1->setFrameShape(QFrame::HLine);
     m_Separator1->setFrameShadow(QFrame::Sunken);
-    m_layout.place(m_Separator1, QRect(20, 278, 420, 4), {true, false, true, true});
+    m_layout.place(m_Separator1, grown(QRect(20, 278, 420, 4)), {true, false, true, true});
 
     auto checkBox = [this](const QString& name, const QString& caption) {
         auto* c = new QCheckBox(caption, m_content);
@@ -179,32 +179,32 @@ void InfoWindow::CreateControls() {
         return c;
     };
     m_CheckBox1 = checkBox(QStringLiteral("CheckBox1"), Localized::kInfoCheck0());
-    m_layout.place(m_CheckBox1, QRect(20, 322, 420, 20), {true, false, true, true});
+    m_layout.place(m_CheckBox1, grown(QRect(20, 322, 420, 20)), {true, false, true, true});
     connect(m_CheckBox1, &QCheckBox::toggled, this,
             [this] { guarded([this] { CheckBox1_ValueChanged(); }); });
     m_CheckBox2 = checkBox(QStringLiteral("CheckBox2"), Localized::kInfoCheck1());
-    m_layout.place(m_CheckBox2, QRect(20, 294, 420, 20), {true, false, true, true});
+    m_layout.place(m_CheckBox2, grown(QRect(20, 294, 420, 20)), {true, false, true, true});
     connect(m_CheckBox2, &QCheckBox::toggled, this,
             [this] { guarded([this] { CheckBox2_ValueChanged(); }); });
     m_CheckBox3 = checkBox(QStringLiteral("CheckBox3"), Localized::kInfoCheck2());
-    m_layout.place(m_CheckBox3, QRect(20, 350, 248, 20), {true, false, true, true});
+    m_layout.place(m_CheckBox3, grown(QRect(20, 350, 248, 20)), {true, false, true, true});
     connect(m_CheckBox3, &QCheckBox::toggled, this,
             [this] { guarded([this] { CheckBox3_ValueChanged(); }); });
 
     m_Label2 = label(QStringLiteral("Label2"), Localized::kLabel_SavedVersion(), Qt::AlignRight);
-    m_layout.place(m_Label2, QRect(44, 65, 94, 20), {true, true, false, false});
+    m_layout.place(m_Label2, grown(QRect(44, 65, 94, 20)), {true, true, false, false});
 
     m_LabelSaved = label(QStringLiteral("LabelSaved"), QString(), Qt::AlignLeft);
-    m_LabelSaved->setFont(sizedFont(QApplication::font(), 14));
-    m_layout.place(m_LabelSaved, QRect(145, 65, 311, 20), {true, true, true, false});
+    m_LabelSaved->setFont(sizedFont(QApplication::font(), grown(14)));
+    m_layout.place(m_LabelSaved, grown(QRect(145, 65, 311, 20)), {true, true, true, false});
 
     m_IgnoreButton =
         button(QStringLiteral("IgnoreButton"), MyGlobal::kDetect_Info_without_Limiting_Read_Size());
-    m_IgnoreButton->setFont(smallSystemFont());
+    m_IgnoreButton->setFont(sizedFont(QApplication::font(), grown(11)));
     // Raised above the compatible-version label it may cover in Japanese.
     m_IgnoreButton->setAutoFillBackground(true);
     m_IgnoreButton->hide();
-    m_layout.place(m_IgnoreButton, QRect(276, 350, 164, 20), {false, false, true, true});
+    m_layout.place(m_IgnoreButton, grown(QRect(276, 350, 164, 20)), {false, false, true, true});
     connect(m_IgnoreButton, &QPushButton::clicked, this,
             [this] { guarded([this] { IgnoreButton_Pressed(); }); });
 
@@ -235,6 +235,15 @@ void InfoWindow::Event_Opening() {
     // whenever a reading timed out.
     WindowEx::AdjustWindow(this);
     applyAnchors();
+}
+
+int InfoWindow::grown(int length) const {
+    return qRound(length * m_growth);
+}
+
+QRect InfoWindow::grown(QRect geometry) const {
+    return QRect(grown(geometry.x()), grown(geometry.y()), grown(geometry.width()),
+                 grown(geometry.height()));
 }
 
 void InfoWindow::Event_Closing() {

@@ -167,6 +167,9 @@ private:
     // Moves and stretches the anchored controls by the change of the
     // window's size since the last call.
     void applyAnchors();
+    // A length or a place of the default-font layout, grown with the font.
+    int grown(int length) const;
+    QRect grown(QRect geometry) const;
     void setWindowHeight(int height);
     void closeWindow(int result);
     QPoint bubbleAnchor() const;
@@ -203,6 +206,7 @@ private:
     // The controls' parent: the window below its menu bar, where it has one.
     QWidget* m_content = nullptr;
     int m_barHeight = 0;
+    double m_growth = 1.0;
     AnchorLayout m_layout;
     QString m_fileName;
     QFont m_buttonFont;

@@ -22,7 +22,7 @@ using InfoWindowSupport::sameText;
 QPoint InfoWindow::bubbleAnchor() const {
     // The middle of the document icon's top edge: 13 pixels below the top of
     // the content area.
-    return QPoint(m_Canvas1->x() + m_Canvas1->width() / 2, 13 + m_barHeight);
+    return QPoint(m_Canvas1->x() + m_Canvas1->width() / 2, grown(13) + m_barHeight);
 }
 
 void InfoWindow::runAttachedWindow() {
@@ -115,7 +115,7 @@ void InfoWindow::showAttachedWindow(const QString& text, const QColor& color) {
 
     QFont font = QApplication::font();
     font.setBold(true);
-    font.setPixelSize(12);
+    font.setPixelSize(grown(12));
     // Each line is measured on its own; the widest sets the width.
     double widest = 0;
     for (const QString& line : text.split(QLatin1Char('\r')))
@@ -123,7 +123,7 @@ void InfoWindow::showAttachedWindow(const QString& text, const QColor& color) {
     const int contentWidth = static_cast<int>(widest + 20);
 
     auto* bubble =
-        new AttachedWindow(this, text, color, font, contentWidth, 38, bubbleAnchor(), 1.0);
+        new AttachedWindow(this, text, color, font, contentWidth, grown(38), bubbleAnchor(), 1.0);
     bubble->setObjectName(QStringLiteral("WarningBubble"));
     bubble->setViewMargin(4);
     bubble->setBorderWidth(0);

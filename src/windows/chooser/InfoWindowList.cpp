@@ -126,7 +126,7 @@ void InfoWindow::ListRowSelectedRun(int row) {
         if (japanese) {
             m_OpenButton->setText(name + QStringLiteral(" で開く"));
         } else {
-            m_OpenButton->setFont(sizedFont(m_buttonFont, 12));
+            m_OpenButton->setFont(sizedFont(m_buttonFont, grown(12)));
             m_OpenButton->setText(QStringLiteral("Open with ") + name);
         }
     }
@@ -137,7 +137,7 @@ void InfoWindow::ListRowSelectedRun(int row) {
         if (state == Localized::kWillBoot()) {
             m_QuitButton->setText(Localized::kCancelBoot());
             if (japanese)
-                m_QuitButton->setFont(sizedFont(m_buttonFont, 12));
+                m_QuitButton->setFont(sizedFont(m_buttonFont, grown(12)));
         }
     }
 

@@ -52,8 +52,8 @@ void InfoWindow::SetView(bool refreshOnly) {
     };
     m_LabelCreated->setPalette(QPalette());
     m_LabelSaved->setPalette(QPalette());
-    m_LabelCreated->setFont(sizedFont(QApplication::font(), 17));
-    m_LabelSaved->setFont(sizedFont(QApplication::font(), 14));
+    m_LabelCreated->setFont(sizedFont(QApplication::font(), grown(17)));
+    m_LabelSaved->setFont(sizedFont(QApplication::font(), grown(14)));
     m_IgnoreButton->hide();
     m_CheckBox2->setEnabled(true);
 
@@ -61,10 +61,10 @@ void InfoWindow::SetView(bool refreshOnly) {
     // apply once: a refresh keeps what the user has changed since.
     if (!refreshOnly) {
         if (Localized::isJapanese()) {
-            m_Label1->resize(m_Label1->width() - 44, m_Label1->height());
-            m_Label2->resize(m_Label2->width() - 44, m_Label2->height());
-            m_LabelCreated->move(m_LabelCreated->x() - 44, m_LabelCreated->y());
-            m_LabelSaved->move(m_LabelSaved->x() - 44, m_LabelSaved->y());
+            m_Label1->resize(m_Label1->width() - grown(44), m_Label1->height());
+            m_Label2->resize(m_Label2->width() - grown(44), m_Label2->height());
+            m_LabelCreated->move(m_LabelCreated->x() - grown(44), m_LabelCreated->y());
+            m_LabelSaved->move(m_LabelSaved->x() - grown(44), m_LabelSaved->y());
         }
         resize(static_cast<int>(Preferences::pInfoWindowWidth), height());
         applyAnchors();
@@ -98,7 +98,7 @@ void InfoWindow::SetView(bool refreshOnly) {
         if (fc.Determine_Created.isEmpty()) {
             m_LabelCreated->setText(Localized::Refer_to_the_more_info());
             setTextColor(m_LabelCreated, hintGrey);
-            m_LabelCreated->setFont(sizedFont(QApplication::font(), 13));
+            m_LabelCreated->setFont(sizedFont(QApplication::font(), grown(13)));
         } else {
             m_LabelCreated->setText(fc.AppName + QLatin1Char(' ') +
                                     FileInfo::VersionName(fc.Determine_Created) +
@@ -107,7 +107,7 @@ void InfoWindow::SetView(bool refreshOnly) {
         if (fc.Determine_Saved.isEmpty()) {
             m_LabelSaved->setText(Localized::Refer_to_the_more_info());
             setTextColor(m_LabelSaved, hintGrey);
-            m_LabelSaved->setFont(sizedFont(QApplication::font(), 13));
+            m_LabelSaved->setFont(sizedFont(QApplication::font(), grown(13)));
             if (sameText(fc.Kind, QStringLiteral("EPS")) &&
                 Preferences::pIsNotDetectEPSCompatibleVer)
                 m_LabelSaved->setText(Localized::Turn_off_EPS_compatible_version_detection());
@@ -137,9 +137,9 @@ void InfoWindow::SetView(bool refreshOnly) {
     // the window one row taller.
     const int h = m_Listbox1->defaultRowHeight();
     const int n = m_Listbox1->rowCount();
-    int minimum = h + 360;
+    int minimum = h + grown(360);
     if (n > 4)
-        minimum = (h + 360) + h * (n - 3) + 7;
+        minimum = (h + grown(360)) + h * (n - 3) + grown(7);
     setMinimumHeight(minimum + m_barHeight);
     setWindowHeight(minimum + m_barHeight);
 
@@ -166,7 +166,7 @@ void InfoWindow::ShowOption(bool show, bool smooth) {
                                             m_CancelButton, m_OpenButton, m_Separator1,
                                             m_CheckBox1,    m_CheckBox2,  m_CheckBox3};
     setBottomAnchor(controls, false);
-    const int change = show ? 114 : -114;
+    const int change = show ? grown(114) : -grown(114);
     // Raising the minimum may already stretch the window: aim at the height
     // it had before.
     const int target = height() + change;
