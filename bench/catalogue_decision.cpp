@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "catalogue/IllustratorApp.h"
-#include "catalogue/PropertyList.h"
 #include "catalogue/RunningBundles.h"
 #include "catalogue/ShellPath.h"
 #include "catalogue/VersionText.h"
+#include "mock/PlistFiles.h"
 #include "platform/ProcessList.h"
 #include "settings/Preferences.h"
 
@@ -46,7 +46,7 @@ struct Setup {
             QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
             QFile plist(bundle + QStringLiteral("/Contents/Info.plist"));
             plist.open(QIODevice::WriteOnly);
-            plist.write(PropertyList::toXml(QVariantMap{
+            plist.write(PlistFiles::toXml(QVariantMap{
                 {QStringLiteral("CFBundleExecutable"), QStringLiteral("Adobe Illustrator")}}));
             QFile exe(bundle + QStringLiteral("/Contents/MacOS/Adobe Illustrator"));
             exe.open(QIODevice::WriteOnly);

@@ -9,6 +9,7 @@
 
 #include "catalogue/PropertyList.h"
 #include "mock/HostilePlists.h"
+#include "mock/PlistFiles.h"
 #include "outside/InfoPlist.h"
 #include "outside/PlistShape.h"
 
@@ -40,10 +41,10 @@ void readAsFile(benchmark::State& state, const QByteArray& bytes) {
 }
 
 void BM_OrdinaryXml(benchmark::State& state) {
-    readAsFile(state, PropertyList::toXml(ordinaryInfo()));
+    readAsFile(state, PlistFiles::toXml(ordinaryInfo()));
 }
 void BM_OrdinaryBinary(benchmark::State& state) {
-    readAsFile(state, PropertyList::toBinary(ordinaryInfo()));
+    readAsFile(state, PlistFiles::toBinary(ordinaryInfo()));
 }
 void BM_RefusedXmlNested200000(benchmark::State& state) {
     readAsFile(state, HostilePlists::deepXml("25.0.0", 200000));

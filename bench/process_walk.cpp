@@ -18,8 +18,8 @@
 
 #include <vector>
 
-#include "catalogue/PropertyList.h"
 #include "catalogue/RunningBundles.h"
+#include "mock/PlistFiles.h"
 #include "platform/ProcessList.h"
 
 namespace {
@@ -96,7 +96,7 @@ void BM_RunningTestOneWalk(benchmark::State& state) {
     QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
     QFile plist(bundle + QStringLiteral("/Contents/Info.plist"));
     plist.open(QIODevice::WriteOnly);
-    plist.write(PropertyList::toXml(
+    plist.write(PlistFiles::toXml(
         QVariantMap{{QStringLiteral("CFBundleExecutable"), QStringLiteral("Adobe Illustrator")}}));
     plist.close();
     QFile exe(bundle + QStringLiteral("/Contents/MacOS/Adobe Illustrator"));

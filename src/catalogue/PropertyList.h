@@ -22,10 +22,4 @@ QString toText(const QVariant& value);
 // no dictionary, lacks the key, or holds no string there.
 QString stringValue(const QVariant& dictionary, const QString& key);
 
-// The value as a property list file: XML, or the binary form. Strings,
-// lists, maps, booleans, integers, doubles and byte arrays are written;
-// empty when the value holds anything else.
-QByteArray toXml(const QVariant& value);
-QByteArray toBinary(const QVariant& value);
-
 } // namespace PropertyList

@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include "catalogue/PropertyList.h"
+#include "mock/PlistFiles.h"
 
 namespace {
 
@@ -83,8 +84,8 @@ QFileInfo TestBundles::addBundle(const Spec& spec) {
             info.insert(QStringLiteral("CFBundleVersion"), spec.version);
         if (!spec.executable.isEmpty())
             info.insert(QStringLiteral("CFBundleExecutable"), spec.executable);
-        const QByteArray bytes = spec.format == PlistFormat::Binary ? PropertyList::toBinary(info)
-                                                                    : PropertyList::toXml(info);
+        const QByteArray bytes = spec.format == PlistFormat::Binary ? PlistFiles::toBinary(info)
+                                                                    : PlistFiles::toXml(info);
         writeFile(bundle + QStringLiteral("/Contents/Info.plist"), bytes);
     }
     if (spec.copyExecutable && !spec.executable.isEmpty()) {

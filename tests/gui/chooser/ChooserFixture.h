@@ -19,8 +19,8 @@
 
 #include "catalogue/IllustratorApp.h"
 #include "catalogue/PhotoshopApp.h"
-#include "catalogue/PropertyList.h"
 #include "mock/Fakes.h"
+#include "mock/PlistFiles.h"
 #include "mock/QtPrinters.h"
 #include "platform/IconProvider.h"
 #include "settings/Preferences.h"
@@ -113,7 +113,7 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         QFile plist(bundle + QStringLiteral("/Contents/Info.plist"));
         EXPECT_TRUE(plist.open(QIODevice::WriteOnly));
-        plist.write(PropertyList::toXml(QVariantMap{{QStringLiteral("CFBundleExecutable"), exe}}));
+        plist.write(PlistFiles::toXml(QVariantMap{{QStringLiteral("CFBundleExecutable"), exe}}));
         return QFileInfo(bundle);
     }
 

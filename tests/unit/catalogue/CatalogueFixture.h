@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
+#include "mock/PlistFiles.h"
 
 #include "catalogue/IllustratorApp.h"
 #include "catalogue/PhotoshopApp.h"
-#include "catalogue/PropertyList.h"
 #include "catalogue/VersionText.h"
 #include "mock/Fakes.h"
 #include "settings/Preferences.h"
@@ -59,7 +59,7 @@ protected:
         QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
         QFile plist(bundle + QStringLiteral("/Contents/Info.plist"));
         if (plist.open(QIODevice::WriteOnly))
-            plist.write(PropertyList::toXml(QVariantMap{
+            plist.write(PlistFiles::toXml(QVariantMap{
                 {QStringLiteral("CFBundleExecutable"), QStringLiteral("Adobe Illustrator")}}));
         QFile exe(bundle + QStringLiteral("/Contents/MacOS/Adobe Illustrator"));
         exe.open(QIODevice::WriteOnly);

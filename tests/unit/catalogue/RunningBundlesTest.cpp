@@ -16,8 +16,8 @@
 
 #include "QtPrinters.h"
 #include "catalogue/BundleExecutable.h"
-#include "catalogue/PropertyList.h"
 #include "catalogue/RunningBundles.h"
+#include "mock/PlistFiles.h"
 #include "mock/TestBundles.h"
 #include "platform/ProcessList.h"
 #include "platform/Scripts.h"
@@ -63,7 +63,7 @@ protected:
         QDir().mkpath(bundle + QStringLiteral("/Contents"));
         QFile plist(bundle + QStringLiteral("/Contents/Info.plist"));
         ASSERT_TRUE(plist.open(QIODevice::WriteOnly));
-        plist.write(PropertyList::toXml(
+        plist.write(PlistFiles::toXml(
             QVariantMap{{QStringLiteral("CFBundleExecutable"), executable},
                         {QStringLiteral("CFBundleVersion"), QStringLiteral("28.0.0")}}));
     }
@@ -220,7 +220,7 @@ TEST(BundleExecutableTest, NameMustStayInsideContentsMacOS) {
             info.insert(QStringLiteral("CFBundleExecutable"), row.name);
         QFile plist(bundle + QStringLiteral("/Contents/Info.plist"));
         ASSERT_TRUE(plist.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        plist.write(PropertyList::toXml(info));
+        plist.write(PlistFiles::toXml(info));
         plist.close();
         EXPECT_EQ(BundleExecutable::declaredPath(bundle),
                   row.declared == "-" ? QString() : bundle + row.declared);

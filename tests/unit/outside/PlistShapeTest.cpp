@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "catalogue/PropertyList.h"
 #include "mock/HostilePlists.h"
+#include "mock/PlistFiles.h"
 #include "outside/InfoPlist.h"
 #include "outside/PlistShape.h"
 
@@ -44,7 +44,7 @@ QVariant nested(int levels) {
 
 TEST(PlistShape, OrdinaryListsInBothFormsPass) {
     for (const QByteArray& bytes :
-         {PropertyList::toXml(ordinaryInfo()), PropertyList::toBinary(ordinaryInfo())}) {
+         {PlistFiles::toXml(ordinaryInfo()), PlistFiles::toBinary(ordinaryInfo())}) {
         EXPECT_TRUE(acceptable(bytes));
         const InfoPlist list = InfoPlist::fromBytes(view(bytes));
         ASSERT_TRUE(list.isDictionary());
@@ -61,7 +61,7 @@ TEST(PlistShape, NestingUpToTheLimitPassesAndOneMoreLevelIsRefused) {
         SCOPED_TRACE(binary ? "binary" : "XML");
         const auto form = [&](int levels) {
             const QVariantMap info{{"Deep", nested(levels - 1)}}; // the dictionary is a level
-            return binary ? PropertyList::toBinary(info) : PropertyList::toXml(info);
+            return binary ? PlistFiles::toBinary(info) : PlistFiles::toXml(info);
         };
         EXPECT_TRUE(acceptable(form(limit)));
         EXPECT_FALSE(acceptable(form(limit + 1)));
