@@ -79,9 +79,9 @@ void Raed() {
     load("IsNotDetectEPSCompatibleVer", pIsNotDetectEPSCompatibleVer);
 }
 
-void Save() {
-    if (!Prefs)
-        return;
+namespace {
+
+void putValues() {
     Prefs->Set(QStringLiteral("NonReleaseVersion"), AppHost::instance().nonReleaseVersion());
     Prefs->Set(QStringLiteral("AppIconVersion"), pAppIconVersion);
     Prefs->Set(QStringLiteral("InfoWindowWidth"), pInfoWindowWidth);
@@ -93,6 +93,21 @@ void Save() {
     Prefs->Set(QStringLiteral("UseTimeLimit"), pUseTimeLimit);
     Prefs->Set(QStringLiteral("TimeLimit"), pTimeLimit);
     Prefs->Set(QStringLiteral("IsNotDetectEPSCompatibleVer"), pIsNotDetectEPSCompatibleVer);
+}
+
+} // namespace
+
+void Record() {
+    if (!Prefs)
+        return;
+    putValues();
+    Prefs->SaveQuietly();
+}
+
+void Save() {
+    if (!Prefs)
+        return;
+    putValues();
     Prefs->Save();
 }
 

@@ -8,7 +8,7 @@
 
 // The eleven settings values, held for the whole run. Every part of the
 // program reads and assigns them directly; they reach the settings file
-// only through Preferences::Save at quit.
+// through Preferences::Save at quit (and Preferences::Record).
 namespace Preferences {
 
 extern qint64 pNonReleaseVersion;          // "NonReleaseVersion", 0
@@ -35,6 +35,11 @@ void ResetToDefaults();
 // Start-up: creates the store and loads the file, or deletes it when Option
 // and Command are held.
 void Raed();
+
+// During the run: writes the eleven values as Save does, without a message
+// when that fails (the save at quit tries again and reports). For a value
+// that must outlast a run that ends abruptly.
+void Record();
 
 // Quit: writes the eleven values to the settings file ("NonReleaseVersion"
 // receives the running build number); does nothing without a store.

@@ -133,6 +133,19 @@ bool PrefsClass::Load() {
 }
 
 bool PrefsClass::Save() {
+    return write(true);
+}
+
+bool PrefsClass::SaveQuietly() {
+    return write(false);
+}
+
+bool PrefsClass::write(bool reportFailure) {
+    const auto fail = [reportFailure] {
+        if (reportFailure)
+            report(kError7);
+        return false;
+    };
     if (mPrefsFile.isEmpty())
         return false;
     // Printing a JSON object cannot fail here, so "Error 8" (a JSON failure
@@ -142,26 +155,22 @@ bool PrefsClass::Save() {
     // A read-only settings file stays as it is, although replacing it through
     // a new file would be possible.
     const QFileInfo existing(mPrefsFile);
-    if (existing.exists() && !isWriteable(existing)) {
-        report(kError7);
-        return false;
-    }
-    // A link to something that is no regular file (a device, a pipe) gives
-    // way to the new file instead of being written through: the new file
-    // would otherwise replace the device or pipe itself, wherever it lies.
-    if (existing.isSymLink() && existing.exists() && !existing.isFile() && !existing.isDir() &&
-        !QFile::remove(mPrefsFile)) {
-        report(kError7);
-        return false;
-    }
+    if (existing.exists() && !isWriteable(existing))
+        return fail();
+    // A link to something that is no regular file (a device, a pipe), or to
+    // nothing at all, gives way to the new file instead of being written
+    // through: the new file would otherwise replace the device or pipe
+    // itself, wherever it lies, or be created wherever the link points.
+    if (existing.isSymLink() && !existing.isFile() && !existing.isDir() &&
+        !QFile::remove(mPrefsFile))
+        return fail();
     // The new text goes to a temporary file next to the old one, which is
     // replaced only once that is complete: a crash or a full disk leaves the
     // previous settings intact.
     QSaveFile out(mPrefsFile);
     if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
         out.cancelWriting();
-        report(kError7);
-        return false;
+        return fail();
     }
     return true;
 }

@@ -32,6 +32,9 @@ public:
     // location yet (silently) or after a reported failure. The previous file
     // is replaced only once the new text is completely on disk.
     virtual bool Save();
+    // The same without a message: for a write during the run, whose
+    // failure the save at quit reports.
+    bool SaveQuietly();
     virtual void Set(const QString& name, const QJsonValue& value);
     // Deletes the settings file; the folder stays.
     virtual void Remove();
@@ -60,6 +63,8 @@ public:
     QJsonObject mPrefs;
 
 private:
+    bool write(bool reportFailure);
+
     QString mPrefsFile;
     QString mAppName;
 };

@@ -86,4 +86,24 @@ TEST_F(HostileFiles, SettingsFileThatIsALinkToAnEndlessDevice) {
     EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device is left alone";
 }
 
+TEST_F(HostileFiles, SettingsFileThatIsADanglingLink) {
+    QDir().mkpath(path("data") + QStringLiteral("/Tavi Ai"));
+    const QString target = path("elsewhere") + QStringLiteral("/gone.pref");
+    ASSERT_TRUE(QFile::link(target, settingsFile()));
+    expectTheBatchRuns();
+    for (const QString& line : log())
+        EXPECT_FALSE(line.startsWith(QLatin1String("message: Error"))) << line.toStdString();
+    const QFileInfo written(settingsFile());
+    EXPECT_TRUE(written.isFile());
+    EXPECT_FALSE(written.isSymLink()) << "the link gave way to the settings file";
+    EXPECT_FALSE(QFileInfo::exists(path("elsewhere"))) << "nothing was made where it pointed";
+    EXPECT_EQ(QJsonDocument::fromJson([&] {
+                  QFile file(settingsFile());
+                  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+              }())
+                  .object()
+                  .size(),
+              11);
+}
+
 } // namespace
