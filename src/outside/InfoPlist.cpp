@@ -1,7 +1,11 @@
 #include "outside/InfoPlist.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <utility>
 
 #include "outside/OutsideFile.h"
@@ -23,10 +27,86 @@ InfoPlist& InfoPlist::operator=(InfoPlist&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+// What a file was when it was read: the same path showing the same
+// identity, size and times holds the same bytes.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+std::int64_t nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+std::optional<Identity> identityOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return Identity{info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim),
+                    nanoseconds(info.st_ctim)};
+}
+
+// The bytes of the Info.plist files read in this run. A run asks a
+// bundle's Info.plist for its version, its executable (again at every
+// running test) and its icon: it is opened once, and read anew only when
+// it has changed. Bounded, so that a folder of many bundles costs no more
+// than reading them.
+class ReadFiles {
+public:
+    static constexpr std::size_t kMaxKept = 16 * 1024 * 1024;
+
+    bool find(const std::string& path, const Identity& identity, std::string& bytes) {
+        const std::lock_guard lock(m_mutex);
+        const auto it = m_files.find(path);
+        if (it == m_files.end() || !(it->second.first == identity))
+            return false;
+        bytes = it->second.second;
+        return true;
+    }
+
+    void keep(const std::string& path, const Identity& identity, const std::string& bytes) {
+        const std::lock_guard lock(m_mutex);
+        const auto it = m_files.find(path);
+        if (it != m_files.end()) {
+            m_kept -= it->second.second.size();
+            m_files.erase(it);
+        }
+        if (m_kept + bytes.size() > kMaxKept)
+            return;
+        m_kept += bytes.size();
+        m_files.emplace(path, std::make_pair(identity, bytes));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, std::pair<Identity, std::string>> m_files;
+    std::size_t m_kept = 0;
+};
+
+ReadFiles& readFiles() {
+    static ReadFiles files;
+    return files;
+}
+
+} // namespace
+
 InfoPlist InfoPlist::fromFile(const std::string& path) {
+    // Asked before the file is opened: a file that changes meanwhile shows
+    // a new identity next time and is read again.
+    const std::optional<Identity> identity = identityOf(path);
     std::string bytes;
+    if (identity && readFiles().find(path, *identity, bytes))
+        return fromBytes(bytes);
     if (OutsideFile::read(path, kMaxFileSize, bytes) != OutsideFile::Status::Open)
         return {};
+    if (identity)
+        readFiles().keep(path, *identity, bytes);
     return fromBytes(bytes);
 }
 

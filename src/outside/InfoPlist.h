@@ -27,7 +27,8 @@ public:
     InfoPlist& operator=(const InfoPlist&) = delete;
 
     // The file at path; empty when it cannot be read, is refused, or holds
-    // no property list.
+    // no property list. A file already read in this run is not opened
+    // again while it stays the same file with the same size and times.
     static InfoPlist fromFile(const std::string& path);
     // The same for bytes already read.
     static InfoPlist fromBytes(std::string_view bytes);

@@ -11,6 +11,7 @@
 
 #include "catalogue/PropertyList.h"
 #include "mock/HostilePlists.h"
+#include "mock/PlistFiles.h"
 #include "outside/InfoPlist.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST_F(InfoPlistTest, KeysAreLookedUpOneByOne) {
                            {"CFBundleExecutable", "Adobe Illustrator"},
                            {"List", QVariantList{"a", "b"}},
                            {"Number", 7}};
-    for (const QByteArray& bytes : {PropertyList::toXml(info), PropertyList::toBinary(info)}) {
+    for (const QByteArray& bytes : {PlistFiles::toXml(info), PlistFiles::toBinary(info)}) {
         const InfoPlist list = InfoPlist::fromFile(write("Info.plist", bytes));
         ASSERT_TRUE(list.isValid());
         ASSERT_TRUE(list.isDictionary());
@@ -57,7 +58,7 @@ TEST_F(InfoPlistTest, KeysAreLookedUpOneByOne) {
 
 TEST_F(InfoPlistTest, WhatIsNoDictionaryHasNoKeys) {
     const InfoPlist array =
-        InfoPlist::fromFile(write("array.plist", PropertyList::toXml(QVariantList{"x"})));
+        InfoPlist::fromFile(write("array.plist", PlistFiles::toXml(QVariantList{"x"})));
     EXPECT_TRUE(array.isValid());
     EXPECT_FALSE(array.isDictionary());
     EXPECT_EQ(array.value("CFBundleVersion"), nullptr);
@@ -73,7 +74,7 @@ TEST_F(InfoPlistTest, OnlyRegularFilesWithinTheCapAreRead) {
     const std::string pipe = QFile::encodeName(dir.filePath("pipe")).toStdString();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath("zero")));
-    QByteArray large = PropertyList::toXml(QVariantMap{{"CFBundleVersion", "1"}});
+    QByteArray large = PlistFiles::toXml(QVariantMap{{"CFBundleVersion", "1"}});
     large.insert(large.indexOf("<dict>"), QByteArray(InfoPlist::kMaxFileSize, ' '));
     const std::string paths[] = {pipe, QFile::encodeName(dir.filePath("zero")).toStdString(),
                                  write("large", large),
@@ -93,6 +94,28 @@ TEST_F(InfoPlistTest, AKeyHeldTwiceGivesItsFirstValueToEveryReader) {
     const QVariant read = PropertyList::readFile(QString::fromStdString(file));
     EXPECT_EQ(PropertyList::stringValue(read, "CFBundleExecutable"), "first");
     EXPECT_EQ(read.toMap().size(), 1);
+}
+
+// A run reads a bundle's Info.plist once; a file that has changed since,
+// or another file put in its place, is read anew.
+TEST_F(InfoPlistTest, AFileThatChangedIsReadAnew) {
+    const auto version = [](const char* text) {
+        return PlistFiles::toXml(QVariantMap{{"CFBundleVersion", text}});
+    };
+    const std::string file = write("Info.plist", version("25.0.0"));
+    EXPECT_EQ(InfoPlist::fromFile(file).string("CFBundleVersion"), "25.0.0");
+    EXPECT_EQ(InfoPlist::fromFile(file).string("CFBundleVersion"), "25.0.0");
+
+    write("Info.plist", version("25.10.0"));
+    EXPECT_EQ(InfoPlist::fromFile(file).string("CFBundleVersion"), "25.10.0") << "rewritten";
+
+    write("other.plist", version("26.0.0"));
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(file)));
+    ASSERT_TRUE(QFile::rename(dir.filePath("other.plist"), QString::fromStdString(file)));
+    EXPECT_EQ(InfoPlist::fromFile(file).string("CFBundleVersion"), "26.0.0") << "replaced";
+
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(file)));
+    EXPECT_FALSE(InfoPlist::fromFile(file).isValid()) << "removed";
 }
 
 TEST_F(InfoPlistTest, MovingHandsOverTheList) {
