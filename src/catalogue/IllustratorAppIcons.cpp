@@ -5,9 +5,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include <cstdint>
-
 #include "catalogue/ShellPath.h"
+#include "outside/IconFile.h"
 #include "outside/OutsideFile.h"
 #include "platform/Alerts.h"
 #include "platform/AppHost.h"
@@ -21,28 +20,22 @@ namespace IllustratorApp {
 
 namespace {
 
-// Icon files of a few megabytes are large ones; a "file" beyond this is
-// none, and copying it would only fill the user's disk.
-constexpr std::uint64_t kMaxIconSize = 64 * 1024 * 1024;
-
-bool isInside(const QString& path, const QString& folder) {
-    return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
-}
-
 // The file to copy for one of a source's names: a regular file of the
 // bundle, reached through links only where they lead to one inside the
-// bundle, and not too large. Anything else under that name (nothing, a
-// folder, a named pipe or a device, a link leading out of the bundle) is no
-// icon: the caller then tries the next name. Empty when there is none.
+// bundle, and of an icon's size (IconFile). Anything else under that name
+// (nothing, a folder, a named pipe or a device, a link leading out of the
+// bundle, a file of gigabytes) is no icon: the caller then tries the next
+// name. Empty when there is none.
 QString usableSource(const QString& bundle, const QString& folder, const QString& name) {
-    const QFileInfo entry(folder + QLatin1Char('/') + name);
-    const QString resolved = entry.canonicalFilePath(); // empty for nothing or a dangling link
-    if (resolved.isEmpty() || !isInside(resolved, bundle))
+    const std::string resolved = OutsideFile::resolvedInside(
+        QFile::encodeName(folder + QLatin1Char('/') + name).toStdString(),
+        QFile::encodeName(bundle).toStdString());
+    if (resolved.empty())
         return {};
-    const OutsideFile file(QFile::encodeName(resolved).toStdString());
-    if (!file.isOpen() || file.size() > kMaxIconSize)
+    const OutsideFile file(resolved);
+    if (!file.isOpen() || file.size() > IconFile::kMaxFileSize)
         return {};
-    return resolved;
+    return QFile::decodeName(QByteArray::fromStdString(resolved));
 }
 
 // The first usable source under the two names; empty when neither is.
@@ -52,8 +45,9 @@ QString findSource(const QString& bundle, const QString& folder, const QString& 
     return first.isEmpty() ? usableSource(bundle, folder, fallbackName) : first;
 }
 
-// Steps 6 to 8 of the import into one folder: the old icons deleted, both
-// copied; the second copy decides.
+// The icons copied into one folder, the old ones deleted first. The first
+// copy may fail without harm (its icon then stays the program's own); the
+// second one decides whether the icons were imported.
 bool copyInto(const QString& folder, const QString& source1, const QString& source2) {
     const QString destination1 = folder + QStringLiteral("/ai_ai_primary.icns");
     const QString destination2 = folder + QStringLiteral("/ai_eps.icns");
@@ -115,7 +109,10 @@ void getIconFile() {
         }
     }
     if (imported) {
+        // Recorded, and written, before the icons are decoded: should the
+        // decoding end the run, the next start does not import them again.
         Preferences::pAppIconVersion = newest->version;
+        Preferences::Record();
         DocumentIcons::instance().show(folder + QStringLiteral("/ai_ai_primary.icns"),
                                        folder + QStringLiteral("/ai_eps.icns"));
     } else {

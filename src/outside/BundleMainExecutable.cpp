@@ -2,25 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <optional>
 
 #include "outside/InfoPlist.h"
+#include "outside/OutsideFile.h"
 
 namespace BundleMainExecutable {
-
-namespace {
-
-std::optional<std::string> realPath(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return std::nullopt;
-    std::string result(real);
-    std::free(real);
-    return result;
-}
-
-} // namespace
 
 std::string declared(const std::string& bundle) {
     if (bundle.empty())
@@ -37,14 +24,11 @@ std::string resolved(const std::string& bundle) {
     const std::string path = declared(bundle);
     if (path.empty())
         return {};
-    const std::optional<std::string> file = realPath(path);
-    const std::optional<std::string> folder = realPath(bundle);
-    if (!file || !folder || file->compare(0, folder->size() + 1, *folder + '/') != 0)
-        return {};
+    const std::string file = OutsideFile::resolvedInside(path, bundle);
     struct stat info {};
-    if (::stat(file->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (file.empty() || ::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
-    return *file;
+    return file;
 }
 
 } // namespace BundleMainExecutable

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,15 @@ namespace {
 
 bool missing(int error) {
     return error == ENOENT || error == ENOTDIR;
+}
+
+std::string realPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return {};
+    std::string result(real);
+    std::free(real);
+    return result;
 }
 
 } // namespace
@@ -108,6 +118,19 @@ OutsideFile::Status OutsideFile::read(const std::string& path, std::size_t cap, 
     if (error)
         *error = file.error();
     return file.status();
+}
+
+std::string OutsideFile::resolvedInside(const std::string& path, const std::string& folder) {
+    if (path.empty() || folder.empty())
+        return {};
+    const std::string file = realPath(path);
+    const std::string root = realPath(folder);
+    if (file.empty() || root.empty())
+        return {};
+    const std::string prefix = root == "/" ? root : root + '/';
+    if (file.size() <= prefix.size() || file.compare(0, prefix.size(), prefix) != 0)
+        return {};
+    return file;
 }
 
 const char* OutsideFile::describe(Status status) {

@@ -45,6 +45,12 @@ public:
     static Status read(const std::string& path, std::size_t cap, std::string& bytes,
                        int* error = nullptr);
 
+    // The path with every link resolved, when that lies inside folder (its
+    // links resolved as well); empty otherwise, or when either is missing.
+    // A name taken from a bundle thus reaches nothing outside the bundle,
+    // whatever links the bundle holds.
+    static std::string resolvedInside(const std::string& path, const std::string& folder);
+
     // A short English description of a status, for messages.
     static const char* describe(Status status);
 

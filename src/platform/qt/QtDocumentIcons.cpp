@@ -12,6 +12,8 @@
 
 #include <sys/time.h>
 
+#include "support/widgets/IconReader.h"
+
 namespace {
 
 const QString kHicolor = QStringLiteral("hicolor");
@@ -142,11 +144,18 @@ bool QtDocumentIcons::show(const QString& illustratorIcon, const QString& /*epsI
     const QString icons = userIconsFolder();
     if (icons.isEmpty())
         return false;
-    const QIcon icon(illustratorIcon);
+    const QStringList themeNames = themes();
+    // Only the images of the file nearest the sizes written are decoded.
+    QList<int> sides;
+    for (const QString& theme : themeNames) {
+        for (const Folder& folder : folders(theme))
+            sides.append(folder.size);
+    }
+    const QIcon icon = IconReader::read(illustratorIcon, sides);
     const QString name = illustratorIconName();
     QHash<int, QImage> drawn;
     QStringList written;
-    for (const QString& theme : themes()) {
+    for (const QString& theme : themeNames) {
         for (const Folder& folder : folders(theme)) {
             if (!drawn.contains(folder.size))
                 drawn.insert(folder.size, drawnAt(icon, folder.size));

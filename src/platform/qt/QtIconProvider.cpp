@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QPainter>
 #include <QStyle>
 
-#include "catalogue/PropertyList.h"
+#include <optional>
+#include <string>
+
+#include "outside/InfoPlist.h"
+#include "support/widgets/IconReader.h"
 #include "support/widgets/QtPicture.h"
 
 namespace {
@@ -64,19 +69,21 @@ bool isApplicationBundle(const QFileInfo& file) {
 // The icon file the bundle's Info.plist names: CFBundleIconFile, a file name
 // in Contents/Resources, to which ".icns" is added when the name alone names
 // no file. Empty when there is none. The name comes from the bundle, so it
-// must not lead out of that folder, and only a plain file is read.
+// must not lead out of that folder.
 QString bundleIconFile(const QString& bundle) {
     const QDir contents(bundle + QStringLiteral("/Contents"));
-    const QString name = PropertyList::stringValue(
-        PropertyList::readFile(contents.filePath(QStringLiteral("Info.plist"))),
-        QStringLiteral("CFBundleIconFile"));
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
-        name == QLatin1String("..") || name.contains(QChar(0)))
+    const std::optional<std::string> key =
+        InfoPlist::fromFile(
+            QFile::encodeName(contents.filePath(QStringLiteral("Info.plist"))).toStdString())
+            .string("CFBundleIconFile");
+    if (!key || key->empty() || key->find_first_of(std::string("/\0", 2)) != std::string::npos ||
+        *key == "." || *key == "..")
         return {};
+    const QString name = QFile::decodeName(QByteArray::fromStdString(*key));
     const QString resources = contents.filePath(QStringLiteral("Resources")) + QLatin1Char('/');
     for (const QString& candidate : {name, name + QStringLiteral(".icns")}) {
         const QFileInfo file(resources + candidate);
-        if (file.isFile())
+        if (file.exists())
             return file.absoluteFilePath();
     }
     return {};
@@ -88,13 +95,13 @@ QIcon genericApplicationIcon() {
                             styleIcon(QStyle::SP_ComputerIcon));
 }
 
-// An application bundle shows its own icon, read through the image-format
-// plugins (an .icns holds the icon at several sizes; the nearest ones are
-// taken), or the generic application icon; never the folder icon.
-QIcon bundleIcon(const QString& bundle) {
+// An application bundle shows its own icon at the size drawn and at twice
+// that, read from inside the bundle within an icon's bounds, or the generic
+// application icon; never the folder icon.
+QIcon bundleIcon(const QString& bundle, int size) {
     const QString file = bundleIconFile(bundle);
     if (!file.isEmpty()) {
-        const QIcon icon(file);
+        const QIcon icon = IconReader::read(file, {size, 2 * size}, bundle);
         if (!icon.isNull() && !icon.availableSizes().isEmpty())
             return icon;
     }
@@ -111,7 +118,7 @@ PicturePtr QtIconProvider::fileIcon(const QString& path, int size) {
     return std::make_shared<QtPicture>([path, size] {
         const QFileInfo file(path);
         if (isApplicationBundle(file))
-            return twoResolutionIcon(bundleIcon(file.absoluteFilePath()), size);
+            return twoResolutionIcon(bundleIcon(file.absoluteFilePath(), size), size);
         static QFileIconProvider provider;
         return twoResolutionIcon(provider.icon(file), size);
     });

@@ -3,13 +3,17 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include "support/widgets/IconReader.h"
+
 QIcon DeferredIconEngine::fromFile(const QString& path) {
     return QIcon(new DeferredIconEngine(path));
 }
 
 const QIcon& DeferredIconEngine::icon() {
     if (!m_read) {
-        m_icon = QIcon(m_path);
+        // Read as every icon file is, within an icon's bounds; the sizes are
+        // those a window, a tray and a panel draw it at.
+        m_icon = IconReader::read(m_path, {16, 32, 64, 128, 256});
         m_read = true;
     }
     return m_icon;

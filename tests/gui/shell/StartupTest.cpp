@@ -173,7 +173,10 @@ TEST_F(ShellTest, IconsImportedOnANewBuildOrANewerIllustrator) {
         Preferences::ResetToDefaults();
         Preferences::pNonReleaseVersion = c.savedBuild;
         Preferences::pAppIconVersion = QString::fromUtf8(c.iconVersion);
-        // No settings file exists, so loading keeps the values set here.
+        // An import writes the settings file at once; without it, loading
+        // keeps the values set here.
+        if (Preferences::Prefs)
+            QFile::remove(Preferences::Prefs->fileLocation());
         app->Event_Opening();
         EXPECT_EQ(QFile::exists(imported), c.imports);
         EXPECT_TRUE(QDir(resources.path()).isEmpty()) << "the program's bundle stays as it is";

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "mock/HostileIcons.h"
 #include "mock/TestBundles.h"
 #include "platform/qt/QtIconProvider.h"
 #include "support/widgets/QtPicture.h"
@@ -29,6 +31,22 @@ void writeIcon(const QString& path, const char* format) {
 
 QImage pictureImage(const PicturePtr& picture, int size) {
     return toIcon(picture).pixmap(QSize(size, size), 1.0).toImage();
+}
+
+// The crafted icons a hostile bundle may hold; empty for other formats.
+QByteArray hostile(const char* format) {
+    const QByteArray name(format);
+    if (name == "wrapped28")
+        return HostileIcons::wrappedLength28();
+    if (name == "wrapped44")
+        return HostileIcons::wrappedLength44();
+    if (name == "entries16")
+        return HostileIcons::entriesOnOneImage(16);
+    if (name == "entries32")
+        return HostileIcons::entriesOnOneImage(32);
+    if (name == "large16")
+        return HostileIcons::manyLargeImages(16);
+    return {};
 }
 
 enum class Expect { OwnIcon, Generic };
@@ -67,6 +85,21 @@ protected:
                 EXPECT_TRUE(file.open(QIODevice::WriteOnly));
                 const char junk[] = "icns\0\0\0\x10 not an image";
                 file.write(junk, sizeof junk - 1);
+            } else if (const QByteArray crafted = hostile(c.format); !crafted.isEmpty()) {
+                QFile file(path);
+                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(crafted);
+            } else if (QByteArray(c.format) == "sparse") {
+                // 2,000 MB that take no disk.
+                QFile file(path);
+                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                file.close();
+                EXPECT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(2000) << 20), 0);
+            } else if (QByteArray(c.format) == "outside") {
+                // A link to an ordinary icon outside the bundle.
+                const QString target = folder + QStringLiteral("-outside.icns");
+                writeIcon(bundles.path() + QLatin1Char('/') + target, "icns");
+                EXPECT_TRUE(QFile::link(bundles.path() + QLatin1Char('/') + target, path));
             } else if (QByteArray(c.format) == "fifo") {
                 EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
             } else if (QByteArray(c.format) == "folder") {
@@ -131,7 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
         IconCase{"a_fifo_is_not_read", "ai.icns", "ai.icns", "fifo", P::Xml, Expect::Generic},
         IconCase{"outside_resources", "../MacOS/ai.icns", "../MacOS/ai.icns", "icns", P::Xml,
                  Expect::Generic},
-        IconCase{"sub_folder", "sub/ai.icns", "sub/ai.icns", "icns", P::Xml, Expect::Generic}),
+        IconCase{"sub_folder", "sub/ai.icns", "sub/ai.icns", "icns", P::Xml, Expect::Generic},
+        IconCase{"link_out_of_the_bundle", "ai", "ai.icns", "outside", P::Xml, Expect::Generic},
+        IconCase{"sparse_2000_mb", "ai", "ai.icns", "sparse", P::Xml, Expect::Generic},
+        IconCase{"wrapped_length_28", "ai", "ai.icns", "wrapped28", P::Xml, Expect::Generic},
+        IconCase{"wrapped_length_44", "ai", "ai.icns", "wrapped44", P::Xml, Expect::Generic},
+        IconCase{"16_entries_on_one_image", "ai", "ai.icns", "entries16", P::Xml, Expect::Generic},
+        IconCase{"32_entries_on_one_image", "ai", "ai.icns", "entries32", P::Xml, Expect::Generic},
+        IconCase{"16_large_images", "ai", "ai.icns", "large16", P::Xml, Expect::Generic}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(BundleIconOthers, PlainFoldersAndDocumentsKeepTheFileManagersIcon) {

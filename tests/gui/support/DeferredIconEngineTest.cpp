@@ -49,7 +49,7 @@ TEST(DeferredIconEngine, AMissingOrBrokenFileIsNoIcon) {
     file.close();
     const QIcon icon = DeferredIconEngine::fromFile(broken);
     EXPECT_TRUE(icon.pixmap(QSize(16, 16)).isNull());
-    EXPECT_EQ(icon.isNull(), QIcon(broken).isNull()) << "once read, as an icon of the file is";
+    EXPECT_TRUE(icon.isNull()) << "once read, a file that holds no image is no icon";
 }
 
 } // namespace

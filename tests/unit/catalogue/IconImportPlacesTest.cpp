@@ -7,9 +7,13 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -17,6 +21,7 @@
 #include "CatalogueFixture.h"
 #include "mock/TestBundles.h"
 #include "mock/TestEnvironment.h"
+#include "outside/IconFile.h"
 #include "platform/DocumentIcons.h"
 #include "platform/Scripts.h"
 
@@ -36,9 +41,12 @@ class FakeDocumentIcons : public DocumentIcons {
 public:
     bool show(const QString& illustratorIcon, const QString& epsIcon) override {
         shown.append({illustratorIcon, epsIcon});
+        if (whileShowing)
+            whileShowing();
         return true;
     }
     QList<QStringList> shown;
+    std::function<void()> whileShowing;
 };
 
 QByteArray contents(const QString& path) {
@@ -144,6 +152,31 @@ TEST_F(IconImportPlaces, IntoTheUsersFolderWhenTheProgramIsInstalledForAllUsers)
     EXPECT_EQ(contents(userFolder() + "ai_ai_primary.icns"), "ai 2");
 }
 
+TEST_F(IconImportPlaces, RecordedInTheSettingsFileBeforeTheIconsAreDecoded) {
+    // Decoding happens when the desktop is shown the icons: a run that
+    // ends there has already written that these icons were imported, so
+    // that the next start does not import them again.
+    ASSERT_TRUE(write(resources + "ai_ai_primary.icns", "ai"));
+    ASSERT_TRUE(write(resources + "ai_eps.icns", "eps"));
+    Preferences::Initialize(QStringLiteral("Tavi Ai"));
+    Preferences::Prefs->Load();
+    const QString settings = Preferences::Prefs->fileLocation();
+    ASSERT_FALSE(settings.isEmpty());
+    QJsonObject written;
+    desktop.whileShowing = [&] {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        written = QJsonDocument::fromJson(file.readAll()).object();
+    };
+    import();
+    ASSERT_EQ(desktop.shown.size(), 1);
+    EXPECT_EQ(written.value("AppIconVersion").toString(), "28.0.0");
+    EXPECT_EQ(written.value("NonReleaseVersion").toInteger(), host.nonReleaseVersion());
+    EXPECT_EQ(alerts.dialogs.size(), 1) << "the notice only";
+    EXPECT_TRUE(alerts.messages.isEmpty());
+    Preferences::Prefs.reset();
+}
+
 TEST_F(IconImportPlaces, AlertsWhenTheUsersFolderFails) {
     ASSERT_TRUE(write(resources + "ai_ai_primary.icns", "ai"));
     ASSERT_TRUE(write(resources + "ai_eps.icns", "eps"));
@@ -213,7 +246,7 @@ protected:
         case Entry::Giant: {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            ASSERT_TRUE(file.resize(qint64(64) * 1024 * 1024 + 1)); // sparse: no disk taken
+            ASSERT_TRUE(file.resize(qint64(IconFile::kMaxFileSize) + 1)); // sparse: no disk taken
             break;
         }
         }

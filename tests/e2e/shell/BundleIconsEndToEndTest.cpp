@@ -1,0 +1,131 @@
+// The real program with bundles whose icons are crafted to exhaust memory,
+// in an address space of 1 GiB as on a small machine: the icon import and
+// the chooser show the generic icon and the run goes on; the import is
+// recorded, so the next start does not try again. And each bundle's
+// Info.plist is opened once in a run.
+#include "e2e/shell/EndToEndFixture.h"
+#include "mock/HostileIcons.h"
+
+#include <sys/inotify.h>
+
+#include <map>
+
+namespace {
+
+const QString kNotice =
+    QStringLiteral("alert: Import file icons from Illustrator.app installed. | This process is "
+                   "executed as necessary.");
+
+class BundleIcons : public ShellEndToEnd {
+protected:
+    // A release bundle whose document icons and own icon are crafted.
+    QFileInfo hostileBundle(const QString& folder, const QString& version,
+                            const QByteArray& primary, const QByteArray& eps,
+                            const QByteArray& own) {
+        TestBundles::Spec spec;
+        spec.folder = folder;
+        spec.version = version;
+        spec.extraKeys.insert(QStringLiteral("CFBundleIconFile"), QStringLiteral("ai"));
+        const QFileInfo bundle = bundles.addBundle(spec);
+        const QString resources =
+            bundle.absoluteFilePath() + QStringLiteral("/Contents/Resources/");
+        QDir().mkpath(resources);
+        for (const auto& [name, bytes] :
+             {std::pair{"ai_ai_primary.icns", primary}, std::pair{"ai_eps.icns", eps},
+              std::pair{"ai.icns", own}}) {
+            QFile file(resources + QLatin1String(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        return bundle;
+    }
+
+    // The program started with its address space limited to 1 GiB; under
+    // the address sanitizer, which reserves terabytes for itself, without.
+    std::unique_ptr<QProcess> startLimited(const QStringList& documents) {
+#if defined(__SANITIZE_ADDRESS__)
+        const QString limit = QStringLiteral("exec \"$0\" \"$@\"");
+#else
+        const QString limit = QStringLiteral("ulimit -v 1048576 && exec \"$0\" \"$@\"");
+#endif
+        return startProcess(QStringLiteral("/bin/sh"),
+                            QStringList{QStringLiteral("-c"), limit, program()} + documents,
+                            environment());
+    }
+
+    QJsonObject settings() const {
+        QFile file(path("data") + QStringLiteral("/Tavi Ai/Tavi Ai.pref"));
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                              : QJsonObject();
+    }
+};
+
+TEST_F(BundleIcons, CraftedIconsGiveTheGenericIconAndTheRunGoesOn) {
+    using namespace HostileIcons;
+    hostileBundle(QStringLiteral("Adobe Illustrator 2024"), QStringLiteral("28.0.0"),
+                  wrappedLength28(), wrappedLength44(), entriesOnOneImage(32));
+    hostileBundle(QStringLiteral("Adobe Illustrator 2019"), QStringLiteral("23.0.0"),
+                  entriesOnOneImage(16), manyLargeImages(16), wrappedLength28());
+    const QString old = illustratorDocument(QStringLiteral("old.ai"), QStringLiteral("17.0.0"));
+
+    auto first = startLimited({old});
+    ASSERT_TRUE(first->waitForFinished(60000)) << "the program did not end";
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+    const QStringList firstLog = log();
+    EXPECT_TRUE(firstLog.contains(kNotice)) << "the import ran";
+    EXPECT_TRUE(firstLog.contains(QStringLiteral("chooser: old.ai mode=3")))
+        << "the chooser listed the bundles, icons and all";
+    EXPECT_EQ(settings().value(QStringLiteral("AppIconVersion")).toString(),
+              QStringLiteral("28.0.0"));
+    EXPECT_TRUE(QDir(path("data") + QStringLiteral("/icons"))
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .isEmpty())
+        << "no theme entry drawn from the crafted icons";
+
+    QFile::remove(path("test.log"));
+    auto second = startLimited({old});
+    ASSERT_TRUE(second->waitForFinished(60000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_FALSE(log().contains(kNotice)) << "the import is not tried again";
+    EXPECT_TRUE(log().contains(QStringLiteral("chooser: old.ai mode=3")));
+}
+
+TEST_F(BundleIcons, EachInfoPlistIsOpenedOnceInARun) {
+    // The scan reads the versions, the running tests and the chooser's
+    // refresh the executables, the chooser's rows the icons.
+    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    std::map<int, QString> plists;
+    for (const QString& folder :
+         QDir(bundles.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString plist = bundles.path() + QLatin1Char('/') + folder +
+                              QStringLiteral("/Adobe Illustrator.app/Contents/Info.plist");
+        const int wd = ::inotify_add_watch(watcher, QFile::encodeName(plist).constData(), IN_OPEN);
+        ASSERT_GE(wd, 0) << plist.toStdString();
+        plists[wd] = plist;
+    }
+    ASSERT_EQ(plists.size(), 4u);
+
+    const QString old = illustratorDocument(QStringLiteral("old.ai"), QStringLiteral("17.0.0"));
+    auto process = start({old});
+    ASSERT_TRUE(process->waitForFinished(60000));
+    EXPECT_EQ(process->exitCode(), 0);
+    EXPECT_TRUE(log().contains(QStringLiteral("chooser: old.ai mode=3")));
+
+    std::map<int, int> opens;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watcher, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->mask & IN_OPEN)
+                ++opens[event->wd];
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watcher);
+    for (const auto& [wd, plist] : plists)
+        EXPECT_EQ(opens[wd], 1) << plist.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// Icon files from outside decoded within a budget: only the images nearest
+// the sizes drawn, none that claims more than an icon's size, and nothing
+// at all from an .icns whose table does not hold.
+#include <QColor>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include "mock/HostileIcons.h"
+#include "outside/IconFile.h"
+#include "support/widgets/IconReader.h"
+
+namespace {
+
+using namespace HostileIcons;
+
+const QColor kColour(200, 30, 40);
+
+QList<int> widths(const QList<QImage>& images) {
+    QList<int> found;
+    for (const QImage& image : images)
+        found.append(image.width());
+    return found;
+}
+
+// A 16-pixel image the way older icons hold it: 32-bit pixels (red, green,
+// blue and a byte left unused), and an 8-bit mask beside them.
+QByteArray legacyIcns() {
+    QByteArray pixels;
+    for (int i = 0; i < 16 * 16; ++i)
+        pixels += QByteArray(1, char(kColour.red())) + char(kColour.green()) +
+                  char(kColour.blue()) + '\0';
+    return icns({block("is32", pixels), block("s8mk", QByteArray(16 * 16, '\xff'))});
+}
+
+struct NearestCase {
+    const char* name;
+    QList<int> sides;
+    QList<int> decoded;
+};
+
+void PrintTo(const NearestCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IconReaderNearest : public ::testing::TestWithParam<NearestCase> {};
+
+TEST_P(IconReaderNearest, OnlyTheImagesNearestTheSidesDrawn) {
+    const NearestCase& c = GetParam();
+    const QList<QImage> images =
+        IconReader::images(ordinaryIcns(kColour.rgb() & 0xFFFFFF), c.sides);
+    EXPECT_EQ(widths(images), c.decoded);
+    for (const QImage& image : images)
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), kColour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IconReaderNearest,
+    ::testing::Values(NearestCase{"exact", {16}, {16}},
+                      NearestCase{"the_next_larger", {18, 36}, {32, 64}},
+                      NearestCase{"one_image_for_two_sides", {20, 30}, {32}},
+                      NearestCase{"the_largest_when_none_is_large_enough", {2000}, {1024}},
+                      NearestCase{
+                          "theme_sizes", {16, 24, 32, 48, 64, 128, 256}, {16, 32, 64, 128, 256}},
+                      NearestCase{"no_sides_no_images", {}, {}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(IconReader, OlderImagesAndPlainPngImages) {
+    const QList<QImage> legacy = IconReader::images(legacyIcns(), {16});
+    ASSERT_EQ(widths(legacy), QList<int>{16});
+    EXPECT_EQ(legacy.first().pixelColor(8, 8), kColour);
+
+    const QList<QImage> plain = IconReader::images(png(48, kColour.rgb() & 0xFFFFFF), {18, 36});
+    ASSERT_EQ(widths(plain), QList<int>{48});
+    EXPECT_EQ(plain.first().pixelColor(24, 24), kColour);
+}
+
+struct HostileCase {
+    const char* name;
+    QByteArray (*make)();
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IconReaderHostile : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(IconReaderHostile, GivesNoImage) {
+    const QByteArray bytes = GetParam().make();
+    EXPECT_TRUE(IconReader::images(bytes, {18, 36}).isEmpty());
+    EXPECT_TRUE(IconReader::images(bytes, {16, 32, 64, 128, 256, 512, 1024}).isEmpty());
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath("icon.icns"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    EXPECT_TRUE(IconReader::read(file.fileName(), {18, 36}, dir.path()).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IconReaderHostile,
+    ::testing::Values(
+        HostileCase{"wrapped_length_28", &wrappedLength28},
+        HostileCase{"wrapped_length_44", &wrappedLength44},
+        HostileCase{"16_entries_on_one_large_image", [] { return entriesOnOneImage(16); }},
+        HostileCase{"32_entries_on_one_large_image", [] { return entriesOnOneImage(32); }},
+        HostileCase{"16_large_images", [] { return manyLargeImages(16); }},
+        HostileCase{"a_large_png", [] { return png(4096); }},
+        HostileCase{"a_png_claiming_a_huge_size",
+                    [] {
+                        QByteArray bytes = png(16);
+                        qToBigEndian(quint32(100000), bytes.data() + 16);
+                        return bytes;
+                    }},
+        HostileCase{"an_image_of_another_format",
+                    [] { return QByteArray("GIF89a\x10\0\x10\0", 10); }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
