@@ -2,9 +2,11 @@
 
 #include <QFile>
 
+#include <cstdlib>
 #include <string>
 
 #include "outside/BundleMainExecutable.h"
+#include "support/ByteNames.h"
 
 namespace {
 
@@ -28,5 +30,17 @@ QString BundleExecutable::declaredPath(const QString& bundle) {
 QString BundleExecutable::resolvedPath(const QFileInfo& bundle) {
     if (bundle.filePath().isEmpty())
         return {};
-    return pathOf(BundleMainExecutable::resolved(bytesOf(bundle.absoluteFilePath())));
+    const std::string given = bytesOf(bundle.absoluteFilePath());
+    const std::string file = BundleMainExecutable::resolved(given);
+    if (file.empty() || ByteNames::isText(QByteArray::fromStdString(file)))
+        return pathOf(file);
+    // A folder on the resolved way is named by bytes that are not UTF-8, so
+    // that path has no text: the same file is named through the bundle's
+    // path as given, which has.
+    char* real = ::realpath(given.c_str(), nullptr);
+    if (!real)
+        return {};
+    const std::string root(real);
+    std::free(real);
+    return pathOf(given + file.substr(root.size()));
 }

@@ -16,6 +16,7 @@ public:
     // That file with every link resolved: the path of a regular file that
     // lies inside the bundle's own (resolved) folder. Empty when there is
     // no such file: a name that leads through a link to a program outside
-    // the bundle stands for no executable at all.
+    // the bundle stands for no executable at all. When the resolved path
+    // is not valid UTF-8, the file's path inside the bundle as given.
     static QString resolvedPath(const QFileInfo& bundle);
 };

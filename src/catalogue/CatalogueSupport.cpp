@@ -5,14 +5,14 @@
 #include <cmath>
 #include <limits>
 
+#include "catalogue/FolderListing.h"
 #include "support/GetIconImage.h"
 #include "support/StringEx.h"
 
 namespace CatalogueSupport {
 
 QFileInfoList listFolder(const QString& folder) {
-    return QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return FolderListing::entries(folder);
 }
 
 bool isInStr(const QString& text, const QString& part) {

@@ -9,7 +9,8 @@
 namespace CatalogueSupport {
 
 // The entries of a folder (hidden ones included), in name order so that a
-// scan gives the same lists on every run.
+// scan gives the same lists on every run; those whose names are not valid
+// UTF-8 too (FolderListing).
 QFileInfoList listFolder(const QString& folder);
 
 // The text contains the part, ignoring letter case.

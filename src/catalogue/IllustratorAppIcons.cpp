@@ -13,6 +13,7 @@
 #include "platform/DocumentIcons.h"
 #include "platform/Scripts.h"
 #include "settings/Preferences.h"
+#include "support/ByteNames.h"
 #include "support/Globals.h"
 #include "texts/Localized.h"
 
@@ -35,7 +36,11 @@ QString usableSource(const QString& bundle, const QString& folder, const QString
     const OutsideFile file(resolved);
     if (!file.isOpen() || file.size() > IconFile::kMaxFileSize)
         return {};
-    return QFile::decodeName(QByteArray::fromStdString(resolved));
+    // The file found is copied, unless its path has no text (a folder on
+    // the way is named by bytes that are not UTF-8): then the same file
+    // through the name it was found under.
+    const QByteArray bytes = QByteArray::fromStdString(resolved);
+    return ByteNames::isText(bytes) ? QFile::decodeName(bytes) : folder + QLatin1Char('/') + name;
 }
 
 // The first usable source under the two names; empty when neither is.
@@ -75,7 +80,7 @@ void getIconFile() {
     const AppClassPtr newest = getMaximumVerAppClass();
     if (!newest)
         return;
-    const QString bundle = newest->appPackege.canonicalFilePath();
+    const QString bundle = newest->appPackege.absoluteFilePath();
     const QString sourceFolder =
         newest->appPackege.absoluteFilePath() + QStringLiteral("/Contents/Resources");
     const QString source1 = findSource(bundle, sourceFolder, QStringLiteral("ai_ai_primary.icns"),

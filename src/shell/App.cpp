@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QScopedValueRollback>
-#include <QStringDecoder>
 #include <QThread>
 
 #include <cerrno>
@@ -25,6 +24,7 @@
 #include "shell/MyApplicationDelegate.h"
 #include "shell/OpenRequestInbox.h"
 #include "shell/TerminationSignals.h"
+#include "support/ByteNames.h"
 #include "support/Globals.h"
 #include "support/widgets/WindowEx.h"
 #include "texts/Localized.h"
@@ -132,37 +132,6 @@ QString nameOf(const QFileInfo& item) {
     return item.fileName().isEmpty() ? item.filePath() : item.fileName();
 }
 
-// A name given as bytes, fit for a message: what is valid UTF-8 and
-// printable shows as text, every other byte as \xHH (and "\" as "\\"), so
-// that two different names never look alike.
-QString escapedName(const QByteArray& bytes) {
-    QString shown;
-    for (qsizetype i = 0; i < bytes.size();) {
-        const uchar lead = uchar(bytes.at(i));
-        const qsizetype length = lead < 0x80             ? 1
-                                 : (lead & 0xE0) == 0xC0 ? 2
-                                 : (lead & 0xF0) == 0xE0 ? 3
-                                 : (lead & 0xF8) == 0xF0 ? 4
-                                                         : 0;
-        if (length > 0 && i + length <= bytes.size() && lead != '\\') {
-            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            const QString text = utf8(bytes.mid(i, length));
-            const QList<uint> code = text.toUcs4();
-            if (!utf8.hasError() && code.size() == 1 && QChar::isPrint(char32_t(code.first()))) {
-                shown += text;
-                i += length;
-                continue;
-            }
-        }
-        shown += lead == '\\'
-                     ? QStringLiteral("\\\\")
-                     : QStringLiteral("\\x") +
-                           QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-        ++i;
-    }
-    return shown;
-}
-
 // A folder on the way to the item does not let this user in: the item is
 // there as far as anyone can tell, but cannot be read.
 bool isOutOfReach(const QString& path) {
@@ -237,7 +206,7 @@ void App::openRequest(const QList<QByteArray>& paths) {
         // Files are named by text here. A name whose bytes are not valid in
         // the system's encoding would come back as other bytes, possibly the
         // name of another file that looks alike, so it is not opened at all.
-        if (QFile::encodeName(name) == path)
+        if (ByteNames::isText(path))
             items.append(QFileInfo(name));
         else if (mayBeADocument(path))
             unusable.append(path);
@@ -246,7 +215,7 @@ void App::openRequest(const QList<QByteArray>& paths) {
     // could start the run before this one's documents have joined it.
     m_pickingUp = true;
     for (const QByteArray& path : std::as_const(unusable))
-        reportDocumentFailure(escapedName(path.mid(path.lastIndexOf('/') + 1)), true,
+        reportDocumentFailure(ByteNames::shown(path.mid(path.lastIndexOf('/') + 1)), true,
                               unusableNameReason());
     m_pickingUp = false;
     deliver(AppleEvent::openDocuments(items));

@@ -5,6 +5,8 @@
 #include "mock/HostilePlists.h"
 #include "mock/TestEnvironment.h"
 
+#include <cstdio>
+
 namespace {
 
 const QString kError5 = QStringLiteral("message: Error 5: A IOException has occurred.");
@@ -84,6 +86,29 @@ TEST_F(HostileFiles, SettingsFileThatIsALinkToAnEndlessDevice) {
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(device).constData(), &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device is left alone";
+}
+
+TEST_F(HostileFiles, ABundleInAFolderNamedByBytesThatAreNotUtf8IsOpened) {
+    const QFileInfo made =
+        bundles.addIllustrator(QStringLiteral("Adobe Illustrator 2024"), QStringLiteral("28.0.0"));
+    const QByteArray renamed = QFile::encodeName(bundles.path()) + "/Adobe Illustrator \xff 2024";
+    ASSERT_EQ(std::rename(QFile::encodeName(made.absolutePath()).constData(), renamed.constData()),
+              0);
+    const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("28.0.0"));
+    auto process = start({a});
+    ASSERT_TRUE(process->waitForFinished(30000)) << "the program did not end";
+    EXPECT_EQ(process->exitCode(), 0);
+    for (const QString& line : log())
+        EXPECT_FALSE(line.startsWith(QLatin1String("chooser:"))) << line.toStdString();
+    ASSERT_TRUE(waitForLaunches(1));
+    EXPECT_EQ(launches().first().args, QStringList{a});
+    EXPECT_TRUE(launches().first().exe.endsWith(
+        QStringLiteral(" 2024/Adobe Illustrator.app/Contents/MacOS/Adobe Illustrator")))
+        << launches().first().exe.toStdString();
+    bundles.killAll();
+    // Named as text again, so that the test's folder can be removed.
+    ASSERT_EQ(std::rename(renamed.constData(), QFile::encodeName(made.absolutePath()).constData()),
+              0);
 }
 
 TEST_F(HostileFiles, SettingsFileThatIsADanglingLink) {

@@ -1,10 +1,16 @@
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "CatalogueFixture.h"
 #include "catalogue/PropertyList.h"
+#include "catalogue/RunningBundles.h"
 #include "mock/TestBundles.h"
+#include "platform/ProcessList.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 using IllustratorApp::AppClassPtr;
 using Format = TestBundles::PlistFormat;
@@ -44,6 +50,49 @@ TEST_F(CatalogueScan, ReleaseAndBetaFoldersFillTheirLists) {
     EXPECT_EQ(IllustratorApp::AppVerAllMajorAndMinor, QStringList{"28.0"});
     EXPECT_FALSE(IllustratorApp::AppClassALL.first()->isbooted);
     EXPECT_DOUBLE_EQ(IllustratorApp::AppClassALL.first()->versionDouble, 28e9);
+}
+
+// A folder whose name is not valid UTF-8 is read by its bytes: its bundle
+// is found, read and started like any other, under a name that shows
+// those bytes.
+TEST_F(CatalogueScan, FoldersWhoseNamesAreNotUtf8AreReadByTheirBytes) {
+    const QFileInfo made = bundles.addIllustrator("Adobe Illustrator 2024", "28.0.0");
+    bundles.addIllustrator("Adobe Illustrator 2023", "27.0.0");
+    const QByteArray folder = QFile::encodeName(made.absolutePath());
+    const QByteArray renamed =
+        QFile::encodeName(bundles.path()) + "/Adobe Illustrator \xff\xfe 2024";
+    ASSERT_EQ(std::rename(folder.constData(), renamed.constData()), 0);
+
+    IllustratorApp::getAppALL();
+    ASSERT_EQ(versionsOf(IllustratorApp::AppClassALL), (QStringList{"27.0.0", "28.0.0"}));
+    const AppClassPtr app = IllustratorApp::AppClassALL.last();
+    EXPECT_EQ(QFileInfo(app->appPackege.absolutePath()).fileName(),
+              QStringLiteral("Adobe Illustrator \\xFF\\xFE 2024"));
+    char* real =
+        ::realpath(QFile::encodeName(app->appPackege.absoluteFilePath()).constData(), nullptr);
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(QByteArray(real), renamed + "/Adobe Illustrator.app");
+    std::free(real);
+    EXPECT_EQ(IllustratorApp::getMaximumVerAppClass(), app);
+    EXPECT_FALSE(app->isbooted);
+
+    // Started, it is seen running and is asked to quit, by the system's
+    // own process list.
+    ProcessList::ScopedOverride systemProcesses{nullptr};
+    QProcess process;
+    process.setProgram(TestBundles::executableOf(app->appPackege));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("FAKE_APP_LOG", bundles.path() + "/launches.log");
+    process.setProcessEnvironment(environment);
+    qint64 pid = 0;
+    ASSERT_TRUE(process.startDetached(&pid));
+    RunningBundles::mayHaveChanged();
+    IllustratorApp::getAppALLRefresh();
+    EXPECT_TRUE(app->isbooted);
+    EXPECT_EQ(RunningBundles::requestQuit(app->appPackege).asked, 1);
+    bundles.killAll();
+    // Named as text again, so that the test's folder can be removed.
+    ASSERT_EQ(std::rename(renamed.constData(), folder.constData()), 0);
 }
 
 TEST_F(CatalogueScan, OnlyTheBundleOneFolderDownCounts) {
