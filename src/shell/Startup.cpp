@@ -13,6 +13,10 @@
 #include <unistd.h>
 
 #include "platform/AppHost.h"
+#include "platform/qt/QtAlerts.h"
+#include "platform/qt/QtDocumentIcons.h"
+#include "platform/qt/QtIconProvider.h"
+#include "platform/qt/QtKeyboard.h"
 #include "shell/App.h"
 #include "shell/DisplayCheck.h"
 #include "shell/FileTypeGroup1.h"
@@ -23,7 +27,6 @@
 #include "shell/TerminationSignals.h"
 #include "shell/TestAutomation.h"
 #include "support/widgets/DeferredIconEngine.h"
-#include "support/widgets/DesktopServices.h"
 #include "texts/Texts.h"
 
 namespace Startup {
@@ -69,6 +72,17 @@ QList<QByteArray> documentsOf(int argc, char** argv) {
 }
 
 } // namespace
+
+void installDesktopServices() {
+    static QtAlerts alerts;
+    static QtKeyboard keyboard;
+    static QtIconProvider icons;
+    static QtDocumentIcons documentIcons;
+    Alerts::install(&alerts);
+    Keyboard::install(&keyboard);
+    IconProvider::install(&icons);
+    DocumentIcons::install(&documentIcons);
+}
 
 int run(int argc, char** argv) {
     // Who runs the documents is settled first, before the application object
@@ -144,7 +158,7 @@ int run(int argc, char** argv) {
     else
         app.setOpenRequestInbox(&instance.inbox());
 
-    DesktopServices::install();
+    installDesktopServices();
     static ShellAppHost host([&app] { app.Event_Closing(); }, [&instance] { instance.stop(); });
     AppHost::install(&host);
     TestAutomation::installIfRequested();

@@ -10,7 +10,7 @@
 
 #include "ChooserFixture.h"
 #include "mock/DarkPalette.h"
-#include "support/widgets/DesktopServices.h"
+#include "shell/Startup.h"
 #include "windows/chooser/AttachedWindow.h"
 
 namespace {
@@ -43,7 +43,7 @@ protected:
         ChooserFixture::SetUp();
         static bool installed = false;
         if (!installed) {
-            DesktopServices::install();
+            Startup::installDesktopServices();
             installed = true;
         }
         m_palette = QApplication::palette();

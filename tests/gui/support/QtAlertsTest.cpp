@@ -10,8 +10,8 @@
 #include "mock/Fakes.h"
 #include "mock/QtPrinters.h"
 #include "platform/qt/QtAlerts.h"
+#include "shell/Startup.h"
 #include "support/Globals.h"
-#include "support/widgets/DesktopServices.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ TEST(QtAlerts, TextsAreShownAsTextNeverAsMarkup) {
 }
 
 TEST(ShowAlertModalOK, ARealCautionAlertWithOnlyOK) {
-    DesktopServices::install();
+    Startup::installDesktopServices();
     FakeAppHost host;
     AppHost::ScopedOverride useHost(&host);
     Seen seen;
