@@ -593,8 +593,8 @@ TEST_F(SheetTest, CloseDecidesTheModeAndHandsTheRecordBack) {
     for (const CloseCase& c : cases) {
         Preferences::pMoreInfoSheetWidth = 450;
         RecordingChooser chooser;
-        auto original = record(QStringLiteral("Ai"), true, QStringLiteral("24.0.0"), QString());
-        chooser.theFileClass = original;
+        auto shown = record(QStringLiteral("Ai"), true, QStringLiteral("24.0.0"), QString());
+        chooser.theFileClass = shown;
         auto f = record(QStringLiteral("Ai"), c.illustrator, c.created, QString());
         f->IsTimeOut = c.timeOut;
         f->InfoWindowMode = 7;

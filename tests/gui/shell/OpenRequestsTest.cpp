@@ -78,7 +78,8 @@ protected:
         return result;
     }
 
-    // The launch command for the documents, as the Part's command line has it.
+    // The one command that opens the documents in the version and brings it
+    // to the front.
     QString launchOf(const Paths& paths) const {
         const QString bundle =
             ShellPath(IllustratorApp::AppClassALL.first()->appPackege.absoluteFilePath());
