@@ -193,6 +193,61 @@
         <extracomment>The change log cannot be shown: its web viewer could not be loaded. Open this address in a web browser:</extracomment>
         <translation>Web ビューアを読み込めなかったため、変更履歴を表示できません。次のアドレスを Web ブラウザで開いてください：</translation>
     </message>
+    <message>
+        <source>Localized.kAlert_DocumentNotRead</source>
+        <extracomment>The document “%1” could not be read.</extracomment>
+        <translation>書類「%1」を読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_DocumentNotHandled</source>
+        <extracomment>The document “%1” could not be handled.</extracomment>
+        <translation>書類「%1」を処理できませんでした。</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_DocumentSkipped</source>
+        <extracomment>It is skipped.</extracomment>
+        <translation>この書類はスキップされます。</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_FolderClosed</source>
+        <extracomment>A folder on its path does not let you in.</extracomment>
+        <translation>この書類のあるフォルダを開く権限がありません。</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_NameNotUtf8</source>
+        <extracomment>Its name is not valid UTF-8, so it cannot be opened.</extracomment>
+        <translation>書類の名前が UTF-8 として正しくないため、開くことができません。</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_LaunchFailedOne</source>
+        <extracomment>%1 could not be launched with %2 document.</extracomment>
+        <translation>%1 を %2 個の書類とともに起動できませんでした。</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_LaunchFailedMany</source>
+        <extracomment>%1 could not be launched with %2 documents.</extracomment>
+        <translation>%1 を %2 個の書類とともに起動できませんでした。</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_ApplicationGone</source>
+        <extracomment>The application is no longer at %1.</extracomment>
+        <translation>アプリケーションが見つかりません: %1</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_LaunchNotRun</source>
+        <extracomment>The launch command could not be run.</extracomment>
+        <translation>起動コマンドを実行できませんでした。</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_LaunchStatus</source>
+        <extracomment>The launch command ended with status %1.</extracomment>
+        <translation>起動コマンドが終了コード %1 で終了しました。</translation>
+    </message>
+    <message>
+        <source>Localized.kAboutVersion</source>
+        <extracomment>Version %1</extracomment>
+        <translation>バージョン %1</translation>
+    </message>
 </context>
 <context>
     <name>LocalizedMI</name>
@@ -338,6 +393,11 @@
         <source>LocalizedMenu.Change_Log</source>
         <extracomment>Change Log</extracomment>
         <translation>変更履歴</translation>
+    </message>
+    <message>
+        <source>LocalizedMenu.kAboutCaption</source>
+        <extracomment>About %1</extracomment>
+        <translation>%1 について</translation>
     </message>
 </context>
 <context>

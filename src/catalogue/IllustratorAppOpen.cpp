@@ -143,35 +143,22 @@ bool OpenWith(const QFileInfo& bundle, const QString& paths, Shell::Result* resu
 
 void ReportLaunchFailure(const QString& label, const QFileInfo& bundle, qsizetype count,
                          const Shell::Result& result) {
-    const bool japanese = Localized::isJapanese();
     QString reason;
     if (!QFileInfo::exists(bundle.absoluteFilePath()))
-        reason = (japanese ? QStringLiteral("アプリケーションが見つかりません: %1")
-                           : QStringLiteral("The application is no longer at %1."))
-                     .arg(bundle.absoluteFilePath());
+        reason = Localized::kAlert_ApplicationGone().arg(bundle.absoluteFilePath());
     else if (result.exitCode < 0)
-        reason = japanese ? QStringLiteral("起動コマンドを実行できませんでした。")
-                          : QStringLiteral("The launch command could not be run.");
+        reason = Localized::kAlert_LaunchNotRun();
     else
-        reason = (japanese ? QStringLiteral("起動コマンドが終了コード %1 で終了しました。")
-                           : QStringLiteral("The launch command ended with status %1."))
-                     .arg(result.exitCode);
+        reason = Localized::kAlert_LaunchStatus().arg(result.exitCode);
     // The shell's own words, a few lines of them.
     const QString said =
         (result.errors + result.output).trimmed().section(QLatin1Char('\n'), 0, 2).left(400);
     if (!said.isEmpty())
         reason += QChar(13) + said;
-    if (japanese)
-        Globals::ShowAlertModalOK(
-            QStringLiteral("%1 を %2 個の書類とともに起動できませんでした。").arg(label).arg(count),
-            reason);
-    else
-        Globals::ShowAlertModalOK(
-            QStringLiteral("%1 could not be launched with %2 %3.")
-                .arg(label)
-                .arg(count)
-                .arg(count == 1 ? QStringLiteral("document") : QStringLiteral("documents")),
-            reason);
+    // One pass over the text, so that a label holding "%2" stays as it is.
+    const QString message =
+        count == 1 ? Localized::kAlert_LaunchFailedOne() : Localized::kAlert_LaunchFailedMany();
+    Globals::ShowAlertModalOK(message.arg(label, QString::number(count)), reason);
 }
 
 } // namespace IllustratorApp

@@ -81,18 +81,12 @@ QLabel* AboutPanel::VersionLabel() const {
 }
 
 QString AboutPanel::caption() {
-    const QString name = AppHost::instance().executableName();
-    if (LocalizedMenu::kLocal().compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0)
-        return name + QStringLiteral(" について");
-    return QStringLiteral("About ") + name;
+    return LocalizedMenu::kAboutCaption().arg(AppHost::instance().executableName());
 }
 
 QString AboutPanel::versionText() {
-    const QString number =
-        QStringLiteral("%1 (%2)").arg(App::ShortVersion()).arg(App::NonReleaseVersion);
-    if (Localized::isJapanese())
-        return QStringLiteral("バージョン ") + number;
-    return QStringLiteral("Version ") + number;
+    return Localized::kAboutVersion().arg(
+        QStringLiteral("%1 (%2)").arg(App::ShortVersion()).arg(App::NonReleaseVersion));
 }
 
 AboutPanel* ShowAboutPanel() {

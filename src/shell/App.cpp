@@ -114,18 +114,9 @@ namespace {
 // documents queued so far: the user is told which one and why, and the run
 // goes on with the next.
 void reportDocumentFailure(const QString& name, bool reading, const QString& reason) {
-    if (Localized::isJapanese()) {
-        const QString message = reading ? QStringLiteral("書類「%1」を読み込めませんでした。")
-                                        : QStringLiteral("書類「%1」を処理できませんでした。");
-        Globals::ShowAlertModalOK(message.arg(name),
-                                  reason + CR + QStringLiteral("この書類はスキップされます。"));
-    } else {
-        const QString message =
-            reading ? QStringLiteral("The document \u201C%1\u201D could not be read.")
-                    : QStringLiteral("The document \u201C%1\u201D could not be handled.");
-        Globals::ShowAlertModalOK(message.arg(name),
-                                  reason + CR + QStringLiteral("It is skipped."));
-    }
+    const QString message =
+        reading ? Localized::kAlert_DocumentNotRead() : Localized::kAlert_DocumentNotHandled();
+    Globals::ShowAlertModalOK(message.arg(name), reason + CR + Localized::kAlert_DocumentSkipped());
 }
 
 QString nameOf(const QFileInfo& item) {
@@ -149,18 +140,6 @@ bool mayBeADocument(const QByteArray& path) {
     return !S_ISDIR(info.st_mode);
 }
 
-QString outOfReachReason() {
-    return Localized::isJapanese()
-               ? QStringLiteral("この書類のあるフォルダを開く権限がありません。")
-               : QStringLiteral("A folder on its path does not let you in.");
-}
-
-QString unusableNameReason() {
-    return Localized::isJapanese()
-               ? QStringLiteral("書類の名前が UTF-8 として正しくないため、開くことができません。")
-               : QStringLiteral("Its name is not valid UTF-8, so it cannot be opened.");
-}
-
 } // namespace
 
 void App::Event_OpenDocument(const QList<QFileInfo>& items) {
@@ -182,7 +161,8 @@ void App::Event_OpenDocument(const QList<QFileInfo>& items) {
             if (accepted)
                 DropItems.append(item);
             else if (isOutOfReach(given))
-                reportDocumentFailure(nameOf(QFileInfo(given)), true, outOfReachReason());
+                reportDocumentFailure(nameOf(QFileInfo(given)), true,
+                                      Localized::kAlert_FolderClosed());
         }
     }
     // Requests still waiting in the inbox, and starts still on their way to
@@ -216,7 +196,7 @@ void App::openRequest(const QList<QByteArray>& paths) {
     m_pickingUp = true;
     for (const QByteArray& path : std::as_const(unusable))
         reportDocumentFailure(ByteNames::shown(path.mid(path.lastIndexOf('/') + 1)), true,
-                              unusableNameReason());
+                              Localized::kAlert_NameNotUtf8());
     m_pickingUp = false;
     deliver(AppleEvent::openDocuments(items));
 }

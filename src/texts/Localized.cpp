@@ -196,6 +196,61 @@ QString kChangeLog_NoViewer(const QString& lang) {
                          lang);
 }
 
+QString kAlert_DocumentNotRead(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_DocumentNotRead",
+                         QStringLiteral("The document \u201C%1\u201D could not be read."), lang);
+}
+
+QString kAlert_DocumentNotHandled(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_DocumentNotHandled",
+                         QStringLiteral("The document \u201C%1\u201D could not be handled."), lang);
+}
+
+QString kAlert_DocumentSkipped(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_DocumentSkipped", QStringLiteral("It is skipped."),
+                         lang);
+}
+
+QString kAlert_FolderClosed(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_FolderClosed",
+                         QStringLiteral("A folder on its path does not let you in."), lang);
+}
+
+QString kAlert_NameNotUtf8(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_NameNotUtf8",
+                         QStringLiteral("Its name is not valid UTF-8, so it cannot be opened."),
+                         lang);
+}
+
+QString kAlert_LaunchFailedOne(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_LaunchFailedOne",
+                         QStringLiteral("%1 could not be launched with %2 document."), lang);
+}
+
+QString kAlert_LaunchFailedMany(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_LaunchFailedMany",
+                         QStringLiteral("%1 could not be launched with %2 documents."), lang);
+}
+
+QString kAlert_ApplicationGone(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_ApplicationGone",
+                         QStringLiteral("The application is no longer at %1."), lang);
+}
+
+QString kAlert_LaunchNotRun(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_LaunchNotRun",
+                         QStringLiteral("The launch command could not be run."), lang);
+}
+
+QString kAlert_LaunchStatus(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_LaunchStatus",
+                         QStringLiteral("The launch command ended with status %1."), lang);
+}
+
+QString kAboutVersion(const QString& lang) {
+    return Texts::lookup("Localized.kAboutVersion", QStringLiteral("Version %1"), lang);
+}
+
 bool isJapanese() {
     return klang().compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0;
 }

@@ -68,6 +68,32 @@ QString kChangeLog_RunningAsRoot(const QString& lang = QString());
 // "The change log cannot be shown: its web viewer could not be loaded. ..."
 QString kChangeLog_NoViewer(const QString& lang = QString());
 
+// Alerts of a document that the run skips (%1: its name), with the reason
+// below the message and the skip after it.
+QString
+kAlert_DocumentNotRead(const QString& lang = QString()); // "The document “%1” could not be read."
+QString kAlert_DocumentNotHandled(
+    const QString& lang = QString()); // "The document “%1” could not be handled."
+QString kAlert_DocumentSkipped(const QString& lang = QString()); // "It is skipped."
+QString
+kAlert_FolderClosed(const QString& lang = QString()); // "A folder on its path does not let you in."
+QString kAlert_NameNotUtf8(
+    const QString& lang = QString()); // "Its name is not valid UTF-8, so it cannot be opened."
+// Alerts of a launch that failed (%1: the version, %2: how many documents),
+// with the reason below.
+QString kAlert_LaunchFailedOne(
+    const QString& lang = QString()); // "%1 could not be launched with %2 document."
+QString kAlert_LaunchFailedMany(
+    const QString& lang = QString()); // "%1 could not be launched with %2 documents."
+QString
+kAlert_ApplicationGone(const QString& lang = QString()); // "The application is no longer at %1."
+QString
+kAlert_LaunchNotRun(const QString& lang = QString()); // "The launch command could not be run."
+QString
+kAlert_LaunchStatus(const QString& lang = QString()); // "The launch command ended with status %1."
+// The About panel's version line (%1: number and build).
+QString kAboutVersion(const QString& lang = QString()); // "Version %1"
+
 // True when the language switch klang reads "ja", ignoring letter case.
 bool isJapanese();
 

@@ -69,4 +69,8 @@ QString Change_Log(const QString& lang) {
     return Texts::lookup("LocalizedMenu.Change_Log", QStringLiteral("Change Log"), lang);
 }
 
+QString kAboutCaption(const QString& lang) {
+    return Texts::lookup("LocalizedMenu.kAboutCaption", QStringLiteral("About %1"), lang);
+}
+
 } // namespace LocalizedMenu

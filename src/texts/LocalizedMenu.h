@@ -23,4 +23,7 @@ QString kBringAllToFront(const QString& lang = QString()); // "Bring All to Fron
 QString kLocal(const QString& lang = QString());           // "en"
 QString Change_Log(const QString& lang = QString());       // "Change Log"
 
+// The About panel's title (%1: the program's name).
+QString kAboutCaption(const QString& lang = QString()); // "About %1"
+
 } // namespace LocalizedMenu
