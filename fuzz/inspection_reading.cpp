@@ -17,10 +17,10 @@
 #include "inspection/CommentScan.h"
 #include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
-#include "inspection/TextNumbers.h"
 #include "inspection/XmpToolkit.h"
 #include "platform/Alerts.h"
 #include "settings/Preferences.h"
+#include "support/TextNumbers.h"
 
 namespace {
 

@@ -19,7 +19,4 @@ bool isInStr(const QString& text, const QString& part);
 // The bundle's icon at the size the version lists show (18 points).
 PicturePtr bundleIcon(const QFileInfo& bundle);
 
-// A number truncated toward zero, held within the range of qint64.
-qint64 truncate(double value);
-
 } // namespace CatalogueSupport

@@ -9,6 +9,7 @@
 #include "catalogue/RunningBundles.h"
 #include "catalogue/VersionText.h"
 #include "platform/ApplicationsFolder.h"
+#include "support/TextNumbers.h"
 
 namespace IllustratorApp {
 
@@ -117,7 +118,7 @@ AppClassPtr getMaximumVerAppClass() {
         const double v = VersionText::leadingNumber(app->version);
         if (v > static_cast<double>(limit)) {
             result = app;
-            limit = CatalogueSupport::truncate(v);
+            limit = TextNumbers::TruncateClamped(v);
         }
     }
     return result;
@@ -130,7 +131,7 @@ AppClassPtr getMinimumVerAppClass() {
         const double v = VersionText::leadingNumber(app->version);
         if (v < static_cast<double>(limit)) {
             result = app;
-            limit = CatalogueSupport::truncate(v);
+            limit = TextNumbers::TruncateClamped(v);
         }
     }
     return result;

@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "catalogue/VersionText.h"
-#include "inspection/TextNumbers.h"
 #include "support/StringEx.h"
+#include "support/TextNumbers.h"
 
 namespace VersionRows {
 

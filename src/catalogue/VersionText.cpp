@@ -2,35 +2,16 @@
 
 #include <QStringList>
 
-#include <cstdlib>
+#include "support/TextNumbers.h"
 
 namespace VersionText {
 
 double leadingNumber(QStringView text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
-        ++i;
-    const qsizetype start = i;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    const qsizetype digitsStart = i;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 0x80)
-        ++i;
-    qsizetype digits = i - digitsStart;
-    if (i < n && text[i] == QLatin1Char('.')) {
-        qsizetype j = i + 1;
-        while (j < n && text[j].isDigit() && text[j].unicode() < 0x80)
-            ++j;
-        if (j - i - 1 > 0 || digits > 0) {
-            digits += j - i - 1;
-            i = j;
-        }
-    }
-    if (digits == 0)
-        return 0;
-    const QByteArray number = text.mid(start, i - start).toLatin1();
-    return std::strtod(number.constData(), nullptr);
+    qsizetype blanks = 0;
+    while (blanks < text.size() &&
+           (text[blanks] == QLatin1Char(' ') || text[blanks] == QLatin1Char('\t')))
+        ++blanks;
+    return TextNumbers::LeadingNumber(text.mid(blanks));
 }
 
 QString majorPart(const QString& version) {

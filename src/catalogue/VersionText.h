@@ -5,8 +5,9 @@
 // How the catalogue reads version texts.
 namespace VersionText {
 
-// The numeric value of the number at the start of the text, 0 when it does
-// not start with one: "25.3.1" gives 25.3, "3" gives 3, "x1" gives 0.
+// The number at the start of a bundle's version text (TextNumbers::
+// LeadingNumber), blanks and tabs before it skipped: a version written
+// " 25.3" in an Info.plist still reads as 25.3.
 double leadingNumber(QStringView text);
 
 // First and second field of the text cut at "."; a missing field is empty.

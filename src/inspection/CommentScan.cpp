@@ -2,7 +2,7 @@
 
 #include "inspection/ByteScan.h"
 #include "inspection/CommentLines.h"
-#include "inspection/TextNumbers.h"
+#include "support/TextNumbers.h"
 #include "platform/Clock.h"
 #include "settings/Preferences.h"
 

@@ -2,9 +2,9 @@
 
 #include "inspection/CommentScan.h"
 #include "inspection/FileInfo.h"
-#include "inspection/TextNumbers.h"
 #include "inspection/WholeFileKind.h"
 #include "platform/Clock.h"
+#include "support/TextNumbers.h"
 
 InspectionError::InspectionError(const QString& path, const QString& reason)
     : std::runtime_error(QStringLiteral("Cannot read the document \"%1\": %2")

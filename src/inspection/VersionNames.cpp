@@ -1,5 +1,5 @@
 #include "inspection/FileInfo.h"
-#include "inspection/TextNumbers.h"
+#include "support/TextNumbers.h"
 
 namespace FileInfo {
 

@@ -1,10 +1,10 @@
 #include "settings/Preferences.h"
 
-#include <cmath>
-#include <limits>
+#include <optional>
 
 #include "platform/AppHost.h"
 #include "platform/Keyboard.h"
+#include "support/TextNumbers.h"
 
 namespace Preferences {
 
@@ -26,9 +26,8 @@ void take(const QString& key, qint64& value) {
         value = exact;
         return;
     }
-    constexpr double limit = 9.2e18; // within qint64
-    if (std::isfinite(number) && std::fabs(number) < limit)
-        value = static_cast<qint64>(std::trunc(number));
+    if (const std::optional<qint64> whole = TextNumbers::Truncated(number))
+        value = *whole;
 }
 
 void take(const QString& key, bool& value) {

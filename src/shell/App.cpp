@@ -26,6 +26,7 @@
 #include "shell/TerminationSignals.h"
 #include "support/ByteNames.h"
 #include "support/Globals.h"
+#include "support/TextNumbers.h"
 #include "support/widgets/WindowEx.h"
 #include "texts/Localized.h"
 #include "texts/LocalizedMenu.h"
@@ -50,19 +51,6 @@ bool equalsIgnoringCase(const QString& a, const QString& b) {
 
 bool isJapanese(const QString& lang) {
     return equalsIgnoringCase(lang, QStringLiteral("ja"));
-}
-
-// The number at the start of a version part; 0 when there is none.
-qint64 leadingNumber(const QString& text) {
-    qint64 value = 0;
-    for (const QChar c : text) {
-        if (!c.isDigit())
-            break;
-        value = value * 10 + c.digitValue();
-        if (value > 1'000'000'000)
-            break;
-    }
-    return value;
 }
 
 } // namespace
@@ -364,7 +352,8 @@ qint64 App::SystemVer() {
     parts.resize(3);
     QString joined;
     for (const QString& part : std::as_const(parts))
-        joined += QStringLiteral("%1").arg(leadingNumber(part), 2, 10, QLatin1Char('0'));
+        joined +=
+            QStringLiteral("%1").arg(TextNumbers::LeadingInteger(part), 2, 10, QLatin1Char('0'));
     return joined.toLongLong();
 }
 

@@ -294,6 +294,10 @@ TEST_F(CatalogueScan, NewestAndOldestReleaseVersion) {
         {{"24.0.0", "10000.1"}, "1", "0"},
         {{"10000.0"}, "0", "-"},
         {{"99999999999999999999999.0"}, "0", "-"},
+        // Blanks before a bundle's version are skipped.
+        {{"24.0.0", " 25.0.0", "\t23.0.0"}, "1", "2"},
+        // The limit is the version truncated, exactly, up to 64 bits.
+        {{"9210000000000000000", "9220000000000000000"}, "1", "-"},
     };
     for (const Row& row : rows) {
         resetCatalogue();

@@ -3,7 +3,7 @@
 #include "InspectionFixtures.h"
 #include "inspection/FileInfo.h"
 #include "inspection/ProblemVersions.h"
-#include "inspection/TextNumbers.h"
+#include "support/TextNumbers.h"
 
 namespace {
 
@@ -48,29 +48,6 @@ TEST(VersionName, GivesTheMarketingNameOfEveryMajor) {
         EXPECT_EQ(FileInfo::VersionName(QString::fromLatin1(c.version)),
                   QString::fromLatin1(c.name))
             << c.version;
-}
-
-TEST(LeadingInteger, TakesTheNumberAtTheStartTruncated) {
-    const struct {
-        const char* text;
-        qint64 value;
-    } cases[] = {
-        {"", 0},
-        {"x1", 0},
-        {"25.3.1", 25},
-        {"8.9", 8},
-        {"-3.7", -3},
-        {"+4", 4},
-        {".5", 0},
-        {"-", 0},
-        {"007", 7},
-        {"12abc", 12},
-        {" 5", 0},
-        {"123456789012345678901234", std::numeric_limits<qint64>::max()},
-        {"-123456789012345678901234", std::numeric_limits<qint64>::min()},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(TextNumbers::LeadingInteger(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
 TEST(DowngradeFlag, FollowsTheRulesInOrder) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 
 #include "mock/Fakes.h"
@@ -192,6 +193,11 @@ TEST_F(PreferencesTest, LoadsWhatTheFileHolds) {
              "AllowOpeningInHigherVersion": "true"})",
          {},
          {}},
+        {"integers beyond 64 bits are passed over",
+         R"({"TimeLimit": 9223372036854775808, "InfoWindowWidth": -1e19,
+             "NonReleaseVersion": -9223372036854775808})",
+         {},
+         with([](Loaded& l) { l.build = std::numeric_limits<qint64>::min(); })},
         {"member names are case-sensitive", R"({"timelimit": 9})", {}, {}},
         {"malformed JSON", R"({"TimeLimit": 7,)", kError6, {}},
         {"an array", "[1, 2]", kError6, {}},
