@@ -9,6 +9,8 @@
 #include "catalogue/RunningBundles.h"
 #include "catalogue/VersionText.h"
 #include "platform/ApplicationsFolder.h"
+#include "support/GetIconImage.h"
+#include "support/StringEx.h"
 #include "support/TextNumbers.h"
 
 namespace IllustratorApp {
@@ -53,12 +55,11 @@ void getAppALL() {
         return;
 
     for (const QFileInfo& folder : entries) {
-        if (!CatalogueSupport::isInStr(folder.fileName(), QStringLiteral("Adobe Illustrator")) ||
+        if (!StringEx::IsInStr(folder.fileName(), QStringLiteral("Adobe Illustrator")) ||
             !folder.isDir())
             continue;
-        const bool isBeta =
-            CatalogueSupport::isInStr(folder.fileName(), QStringLiteral("Beta")) ||
-            CatalogueSupport::isInStr(folder.fileName(), QStringLiteral("Prerelease"));
+        const bool isBeta = StringEx::IsInStr(folder.fileName(), QStringLiteral("Beta")) ||
+                            StringEx::IsInStr(folder.fileName(), QStringLiteral("Prerelease"));
         for (const QFileInfo& entry : CatalogueSupport::listFolder(folder.absoluteFilePath())) {
             if (entry.fileName().compare(QLatin1String("Adobe Illustrator.app"),
                                          Qt::CaseInsensitive) != 0)
@@ -67,7 +68,7 @@ void getAppALL() {
             app->appPackege = entry;
             app->version = getAppFullVersion(entry);
             app->versionDouble = VersionText::sortKey(app->version);
-            app->icon = CatalogueSupport::bundleIcon(entry);
+            app->icon = GetIconImage::GetIcon(entry, CatalogueSupport::kBundleIconSize);
             AppClassALLIncludeBeta.append(app);
             if (!isBeta) {
                 AppClassALL.append(app);

@@ -10,6 +10,7 @@
 #include "catalogue/RunningBundles.h"
 #include "catalogue/VersionText.h"
 #include "platform/ApplicationsFolder.h"
+#include "support/GetIconImage.h"
 #include "support/forRegExMBSGeneral.h"
 
 namespace PhotoshopApp {
@@ -52,7 +53,7 @@ void getAppALL() {
             auto app = std::make_shared<AppClass>();
             app->appPackege = entry;
             app->version = stripBuildSuffix(getAppFullVersion(entry));
-            app->icon = CatalogueSupport::bundleIcon(entry);
+            app->icon = GetIconImage::GetIcon(entry, CatalogueSupport::kBundleIconSize);
             keyed.append({VersionText::leadingNumber(app->version), app});
         }
     }
