@@ -10,6 +10,7 @@
 #include "catalogue/ShellPath.h"
 #include "catalogue/VersionText.h"
 #include "mock/PlistFiles.h"
+#include "mock/SettingsDefaults.h"
 #include "platform/ProcessList.h"
 #include "settings/Preferences.h"
 
@@ -38,7 +39,7 @@ struct Setup {
     explicit Setup(bool candidateRunning) {
         IllustratorApp::AppClassALL.clear();
         IllustratorApp::AppVerAllMajorAndMinor.clear();
-        Preferences::ResetToDefaults();
+        SettingsDefaults::restore();
         for (int major = 1; major <= 30; ++major) {
             const QString bundle =
                 dir.path() +

@@ -18,6 +18,7 @@
 
 #include "RandomBytes.h"
 #include "inspection/FileInfo.h"
+#include "mock/SettingsDefaults.h"
 #include "settings/Preferences.h"
 
 namespace {
@@ -150,7 +151,7 @@ void BM_CatCommand(benchmark::State& state, const char* name) {
 }
 
 void BM_GetInfoMinimum(benchmark::State& state, const char* name, bool useTimeLimit) {
-    Preferences::ResetToDefaults();
+    SettingsDefaults::restore();
     Preferences::pTimeLimit = 1000;
     const QFileInfo file = corpus().file(name);
     for (auto _ : state) {

@@ -25,6 +25,7 @@
 
 #include "RandomBytes.h"
 #include "inspection/FileInfo.h"
+#include "mock/SettingsDefaults.h"
 #include "settings/Preferences.h"
 
 namespace {
@@ -107,7 +108,7 @@ QFileInfo shapeFile(const char* lead, int lineBytes, const char* ending) {
 }
 
 void BM_CommentScan(benchmark::State& state, const char* lead, int lineBytes, const char* ending) {
-    Preferences::ResetToDefaults();
+    SettingsDefaults::restore();
     Preferences::pTimeLimit = 1000;
     const QFileInfo file = shapeFile(lead, lineBytes, ending);
     const QByteArray path = QFile::encodeName(file.filePath());
@@ -143,7 +144,7 @@ QFileInfo pdfWithoutMarker(qint64 bytes) {
 }
 
 void BM_PdfWithoutMarker(benchmark::State& state, qint64 bytes) {
-    Preferences::ResetToDefaults();
+    SettingsDefaults::restore();
     Preferences::pTimeLimit = 1000;
     const QFileInfo file = pdfWithoutMarker(bytes);
     const QByteArray path = QFile::encodeName(file.filePath());

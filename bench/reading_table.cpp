@@ -33,6 +33,7 @@
 
 #include "RandomBytes.h"
 #include "inspection/FileInfo.h"
+#include "mock/SettingsDefaults.h"
 #include "settings/Preferences.h"
 
 namespace {
@@ -105,7 +106,7 @@ void writeRepeated(QFile& file, const QByteArray& block, qint64 total) {
 // check tells whether the record is the expected one.
 void pairRow(benchmark::State& state, const QFileInfo& file, double bound,
              const std::function<bool(const FileClass&)>& check) {
-    Preferences::ResetToDefaults();
+    SettingsDefaults::restore();
     Preferences::pTimeLimit = 3;
     double reading = 0;
     double read = 0;
@@ -234,7 +235,7 @@ void BM_Batch(benchmark::State& state) {
         }
         return made;
     }();
-    Preferences::ResetToDefaults();
+    SettingsDefaults::restore();
     double seconds = 0;
     for (auto _ : state) {
         seconds += secondsOf([&] {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "mock/SettingsDefaults.h"
 #include "platform/Alerts.h"
 #include "platform/AppHost.h"
 #include "platform/Keyboard.h"
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
 
-    Preferences::ResetToDefaults();
+    SettingsDefaults::restore();
     alerts.messages = 0;
     Preferences::Raed();
     const bool loaded = alerts.messages == 0;
@@ -84,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(alerts.messages == (loaded ? 0 : 1)); // saving never fails here
     const QJsonObject saved = Preferences::Prefs->mPrefs;
 
-    Preferences::ResetToDefaults();
+    SettingsDefaults::restore();
     Preferences::Raed();
     check(alerts.messages == (loaded ? 0 : 1)); // the saved file always loads
     check(values() == first);

@@ -29,9 +29,6 @@ extern std::shared_ptr<PrefsClass> Prefs;
 // Creates a new store for appName and makes it Prefs.
 void Initialize(const QString& appName);
 
-// Puts every value back to its default (tests, and a fresh start).
-void ResetToDefaults();
-
 // Start-up: creates the store and loads the file, or deletes it when Option
 // and Command are held.
 void Raed();

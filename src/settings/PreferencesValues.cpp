@@ -14,18 +14,4 @@ bool pUseTimeLimit = true;
 qint64 pTimeLimit = 3;
 bool pIsNotDetectEPSCompatibleVer = true;
 
-void ResetToDefaults() {
-    pNonReleaseVersion = 0;
-    pAppIconVersion.clear();
-    pInfoWindowWidth = 450;
-    pMoreInfoSheetWidth = 450;
-    pConditionsForOpeningAiFile = 0;
-    pAllowOpeningInHigherVersion = false;
-    pAllowedToOpenInLowerVersion = false;
-    pActivateTheQuitButton = false;
-    pUseTimeLimit = true;
-    pTimeLimit = 3;
-    pIsNotDetectEPSCompatibleVer = true;
-}
-
 } // namespace Preferences

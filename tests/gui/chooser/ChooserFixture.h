@@ -22,6 +22,7 @@
 #include "mock/Fakes.h"
 #include "mock/PlistFiles.h"
 #include "mock/QtPrinters.h"
+#include "mock/SettingsDefaults.h"
 #include "platform/IconProvider.h"
 #include "settings/Preferences.h"
 #include "shell/MainMenuBar.h"
@@ -38,7 +39,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         if (fakeProcesses)
             useProcesses = std::make_unique<ProcessList::ScopedOverride>(&processes);
-        Preferences::ResetToDefaults();
+        SettingsDefaults::restore();
         clearCatalogue();
     }
 
@@ -47,7 +48,7 @@ protected:
         clearCatalogue();
         useProcesses.reset();
         Texts::removeTranslator();
-        Preferences::ResetToDefaults();
+        SettingsDefaults::restore();
     }
 
     static void clearCatalogue() {

@@ -22,6 +22,7 @@
 #include "SheetProbe.h"
 #include "catalogue/ShellPath.h"
 #include "mock/Fakes.h"
+#include "mock/SettingsDefaults.h"
 #include "settings/Preferences.h"
 
 namespace {
@@ -85,7 +86,7 @@ private:
 class ExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Preferences::ResetToDefaults();
+        SettingsDefaults::restore();
         ASSERT_TRUE(m_docs.isValid());
         ASSERT_TRUE(m_out.isValid());
         sheet = std::make_unique<MoreInfoSheet>();

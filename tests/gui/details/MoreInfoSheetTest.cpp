@@ -21,6 +21,7 @@
 #include "SheetProbe.h"
 #include "catalogue/IllustratorApp.h"
 #include "inspection/FileInfo.h"
+#include "mock/SettingsDefaults.h"
 #include "settings/Preferences.h"
 #include "texts/Texts.h"
 #include "windows/chooser/InfoWindow.h"
@@ -31,10 +32,10 @@ using Probe = MoreInfoSheetProbe;
 
 class SheetTest : public ::testing::Test {
 protected:
-    void SetUp() override { Preferences::ResetToDefaults(); }
+    void SetUp() override { SettingsDefaults::restore(); }
     void TearDown() override {
         Texts::removeTranslator();
-        Preferences::ResetToDefaults();
+        SettingsDefaults::restore();
     }
 };
 

@@ -17,6 +17,7 @@
 #include "SheetProbe.h"
 #include "mock/DarkPalette.h"
 #include "mock/QtPrinters.h"
+#include "mock/SettingsDefaults.h"
 #include "settings/Preferences.h"
 #include "shell/MainMenuBar.h"
 #include "texts/Texts.h"
@@ -54,11 +55,11 @@ FileClassPtr aiRecord() {
 
 class SheetOnTheDesktop : public ::testing::Test {
 protected:
-    void SetUp() override { Preferences::ResetToDefaults(); }
+    void SetUp() override { SettingsDefaults::restore(); }
     void TearDown() override {
         QApplication::setPalette(m_palette);
         Texts::removeTranslator();
-        Preferences::ResetToDefaults();
+        SettingsDefaults::restore();
     }
     const QPalette m_palette = QApplication::palette();
 };

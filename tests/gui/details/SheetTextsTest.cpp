@@ -9,13 +9,14 @@
 #include <memory>
 
 #include "mock/QtPrinters.h"
+#include "mock/SettingsDefaults.h"
 #include "settings/Preferences.h"
 #include "windows/details/MoreInfoSheet.h"
 
 namespace {
 
 TEST(SheetTexts, EveryLabelShowsItsTextAsText) {
-    Preferences::ResetToDefaults();
+    SettingsDefaults::restore();
     const QString markup = QStringLiteral("<img src=\"p\"><b>23.0.0");
     auto f = std::make_shared<FileClass>();
     f->File = QFileInfo(QStringLiteral("/nowhere/<b>poster.ai"));

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "mock/QtPrinters.h"
+#include "mock/SettingsDefaults.h"
 
 #include "settings/Preferences.h"
 #include "shell/MainMenuBar.h"
@@ -22,7 +23,7 @@ namespace {
 
 class PreferencesWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { Preferences::ResetToDefaults(); }
+    void SetUp() override { SettingsDefaults::restore(); }
     void TearDown() override {
         // No window outlives its test.
         // Collected first: deleting a window also deletes the pop-ups it owns.
@@ -33,7 +34,7 @@ protected:
         }
         qDeleteAll(windows);
         Texts::removeTranslator();
-        Preferences::ResetToDefaults();
+        SettingsDefaults::restore();
     }
 };
 

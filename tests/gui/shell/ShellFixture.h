@@ -11,6 +11,7 @@
 #include "catalogue/IllustratorApp.h"
 #include "catalogue/PhotoshopApp.h"
 #include "mock/Fakes.h"
+#include "mock/SettingsDefaults.h"
 #include "mock/TestEnvironment.h"
 #include "settings/Preferences.h"
 #include "shell/App.h"
@@ -30,7 +31,7 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TestEnvironment::freshDataHome();
-        Preferences::ResetToDefaults();
+        SettingsDefaults::restore();
         IllustratorApp::AppClassALL.clear();
         IllustratorApp::AppClassALLIncludeBeta.clear();
         PhotoshopApp::AppClassALL.clear();

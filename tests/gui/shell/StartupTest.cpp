@@ -170,7 +170,7 @@ TEST_F(ShellTest, IconsImportedOnANewBuildOrANewerIllustrator) {
         SCOPED_TRACE(c.iconVersion);
         alerts.dialogs.clear();
         QFile::remove(imported);
-        Preferences::ResetToDefaults();
+        SettingsDefaults::restore();
         Preferences::pNonReleaseVersion = c.savedBuild;
         Preferences::pAppIconVersion = QString::fromUtf8(c.iconVersion);
         // An import writes the settings file at once; without it, loading
@@ -187,7 +187,7 @@ TEST_F(ShellTest, ClosingSavesTheSettingsWithTheBuildNumber) {
     app->Event_Opening();
     Preferences::pTimeLimit = 7;
     app->Event_Closing();
-    Preferences::ResetToDefaults();
+    SettingsDefaults::restore();
     Preferences::Raed();
     EXPECT_EQ(Preferences::pNonReleaseVersion, 190);
     EXPECT_EQ(Preferences::pTimeLimit, 7);

@@ -16,6 +16,7 @@
 #include "catalogue/PhotoshopApp.h"
 #include "catalogue/VersionText.h"
 #include "mock/Fakes.h"
+#include "mock/SettingsDefaults.h"
 #include "settings/Preferences.h"
 
 class CatalogueFixture : public ::testing::Test {
@@ -30,7 +31,7 @@ protected:
         IllustratorApp::willBootAppClass.clear();
         IllustratorApp::LogText.clear();
         PhotoshopApp::AppClassALL.clear();
-        Preferences::ResetToDefaults();
+        SettingsDefaults::restore();
     }
 
     // Adds an installed version as the scan would; call in ascending order.

@@ -12,6 +12,7 @@
 #include "CatalogueFixture.h"
 #include "HostileNames.h"
 #include "catalogue/ShellPath.h"
+#include "mock/SettingsDefaults.h"
 #include "mock/TestBundles.h"
 
 namespace {
@@ -28,7 +29,7 @@ protected:
         QDir::setCurrent(work.path()); // anything a name manages to run lands here
         IllustratorApp::AppClassALL.clear();
         IllustratorApp::AppVerAllMajorAndMinor.clear();
-        Preferences::ResetToDefaults();
+        SettingsDefaults::restore();
     }
     void TearDown() override {
         QDir::setCurrent(m_previousDir);

@@ -12,6 +12,7 @@
 
 #include "mock/Fakes.h"
 #include "mock/QtPrinters.h"
+#include "mock/SettingsDefaults.h"
 #include "platform/ExtendedAttributes.h"
 #include "settings/Preferences.h"
 
@@ -71,8 +72,8 @@ public:
 // Settings back to their defaults around every test.
 class InspectionTest : public ::testing::Test {
 protected:
-    void SetUp() override { Preferences::ResetToDefaults(); }
-    void TearDown() override { Preferences::ResetToDefaults(); }
+    void SetUp() override { SettingsDefaults::restore(); }
+    void TearDown() override { SettingsDefaults::restore(); }
 
     FakeAlerts alerts;
     Alerts::ScopedOverride useAlerts{&alerts};

@@ -10,6 +10,7 @@
 
 #include "mock/Fakes.h"
 #include "mock/QtPrinters.h"
+#include "mock/SettingsDefaults.h"
 #include "mock/TestEnvironment.h"
 #include "settings/Preferences.h"
 
@@ -48,14 +49,14 @@ class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_data = TestEnvironment::freshDataHome();
-        Preferences::ResetToDefaults();
+        SettingsDefaults::restore();
         Preferences::Prefs.reset();
     }
     void TearDown() override {
         for (const QString& path : m_restore)
             QFile::setPermissions(path, kReadWrite);
         Preferences::Prefs.reset();
-        Preferences::ResetToDefaults();
+        SettingsDefaults::restore();
     }
 
     QString dataFolder() const { return m_data; }

@@ -14,6 +14,7 @@
 
 #include "mock/Fakes.h"
 #include "mock/QtPrinters.h"
+#include "mock/SettingsDefaults.h"
 #include "mock/TestEnvironment.h"
 #include "settings/Preferences.h"
 
@@ -27,12 +28,12 @@ protected:
         ASSERT_TRUE(elsewhere.isValid());
         m_data = TestEnvironment::freshDataHome();
         QDir().mkpath(folder());
-        Preferences::ResetToDefaults();
+        SettingsDefaults::restore();
         Preferences::Prefs.reset();
     }
     void TearDown() override {
         Preferences::Prefs.reset();
-        Preferences::ResetToDefaults();
+        SettingsDefaults::restore();
     }
 
     QString folder() const { return m_data + "/Tavi Ai"; }
