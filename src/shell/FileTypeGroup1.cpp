@@ -9,18 +9,11 @@ QList<FileTypePtr> pAllFileTypes;
 
 namespace {
 
-QList<FileTypePtr>& registry() {
-    static QList<FileTypePtr> types;
-    return types;
-}
-
 FileTypePtr declare(FileTypePtr& slot, const FileType& attributes) {
     slot = std::make_shared<FileType>(attributes);
+    // The desktop learns of the types from the installed .desktop and
+    // shared-mime-info files; the running program keeps its own list.
     pAllFileTypes.append(slot);
-    // The desktop learns of the types from the bundle's Info.plist (macOS)
-    // or the installed .desktop and shared-mime-info files (Linux); the
-    // running program keeps its own list.
-    registry().append(slot);
     return slot;
 }
 
@@ -49,10 +42,6 @@ void _Initialize() {
             {QStringLiteral("EPS File"), QStringLiteral(".eps"), QStringLiteral("EPSF"), QString(),
              QStringLiteral("application/postscript"), false, QStringLiteral("public.image"),
              QStringLiteral("com.adobe.encapsulated-postscript")});
-}
-
-QList<FileTypePtr> registeredTypes() {
-    return registry();
 }
 
 } // namespace FileTypeGroup1

@@ -34,9 +34,6 @@ FileTypePtr ai_eps();
 
 void _Initialize();
 
-// The types registered with the application, in registration order.
-QList<FileTypePtr> registeredTypes();
-
 } // namespace FileTypeGroup1
 
 // Declares the document types once, early in start-up.

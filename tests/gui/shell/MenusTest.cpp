@@ -1,7 +1,7 @@
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QVBoxLayout>
@@ -183,7 +183,6 @@ TEST(DocumentTypes, ThreeTypesDeclaredInOrder) {
     EXPECT_EQ(types[0], FileTypeGroup1::Any());
     EXPECT_EQ(types[1], FileTypeGroup1::ai_ai_primary());
     EXPECT_EQ(types[2], FileTypeGroup1::ai_eps());
-    EXPECT_EQ(FileTypeGroup1::registeredTypes(), types);
 
     const FileType& any = *types[0];
     EXPECT_EQ(any.name, QStringLiteral("Any"));
