@@ -1,5 +1,9 @@
 #include "mock/HostilePlists.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace HostilePlists {
 
 namespace {
@@ -113,6 +117,34 @@ QByteArray deepBinary(const QString& version, int levels) {
 
 QByteArray sharedBinary(const QString& version, int levels) {
     return chain(version, levels, true);
+}
+
+const QList<InfoPlistCase>& infoPlistCases() {
+    static const QList<InfoPlistCase> cases{
+        {"zero key", binaryWithZeroKey("25.0.0")},
+        {"XML nested 200000", deepXml("25.0.0", 200000)},
+        {"binary nested 100000", deepBinary("25.0.0", 100000)},
+        {"binary nested 40000", deepBinary("25.0.0", 40000)},
+        {"binary shared 40", sharedBinary("25.0.0", 40)},
+        {"named pipe", {}, InfoPlistCase::Pipe},
+        {"link to the zero device", {}, InfoPlistCase::LinkToZero},
+    };
+    return cases;
+}
+
+bool write(const QString& path, const InfoPlistCase& hostile, const QString& zeroDevice) {
+    QFile::remove(path);
+    switch (hostile.special) {
+    case InfoPlistCase::Pipe:
+        return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+    case InfoPlistCase::LinkToZero:
+        return QFile::link(zeroDevice, path);
+    case InfoPlistCase::File:
+        break;
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(hostile.contents) == hostile.contents.size();
 }
 
 } // namespace HostilePlists

@@ -34,4 +34,19 @@ QByteArray deepBinary(const QString& version, int levels);
 // that the library would expand into 2^levels values.
 QByteArray sharedBinary(const QString& version, int levels);
 
+// What an Info.plist in a hostile applications folder can be made to hold
+// or be, each with the version "25.0.0" where it holds one: the one table of
+// cases for every reader of bundles, from the shape check up to the program.
+struct InfoPlistCase {
+    const char* name;
+    QByteArray contents; // written as the file, unless special says otherwise
+    enum Special { File, Pipe, LinkToZero } special = File;
+};
+const QList<InfoPlistCase>& infoPlistCases();
+
+// Puts the case at path in place of what is there: the file, a named pipe,
+// or a link to zeroDevice (TestEnvironment::zeroDevice). False when the
+// system refused.
+bool write(const QString& path, const InfoPlistCase& hostile, const QString& zeroDevice);
+
 } // namespace HostilePlists

@@ -13,12 +13,6 @@ const QString kError5 = QStringLiteral("message: Error 5: A IOException has occu
 
 class HostileFiles : public ShellEndToEnd {
 protected:
-    static void replaceFile(const QString& file, const QByteArray& bytes) {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(bytes);
-    }
-
     QString settingsFile() const { return path("data") + QStringLiteral("/Tavi Ai/Tavi Ai.pref"); }
 
     // One document of version 24 runs through the batch to the 2020 bundle
@@ -36,32 +30,21 @@ protected:
 };
 
 TEST_F(HostileFiles, CraftedAndSpecialInfoPlistsAreSkipped) {
-    const QList<std::pair<const char*, QByteArray>> crafted{
-        {"zero key", HostilePlists::binaryWithZeroKey("25.0.0")},
-        {"XML nested", HostilePlists::deepXml("25.0.0", 200000)},
-        {"binary nested", HostilePlists::deepBinary("25.0.0", 100000)},
-        {"binary shared", HostilePlists::sharedBinary("25.0.0", 40)},
-    };
-    int n = 0;
-    const auto hostileBundle = [&](bool photoshop) {
-        const QString folder = QStringLiteral("%1 hostile %2")
-                                   .arg(photoshop ? "Adobe Photoshop" : "Adobe Illustrator")
-                                   .arg(++n);
-        const QFileInfo bundle =
-            photoshop ? bundles.addPhotoshop(folder, QStringLiteral("Adobe Photoshop.app"), "1")
-                      : bundles.addIllustrator(folder, QStringLiteral("1"));
-        return bundle.absoluteFilePath() + QStringLiteral("/Contents/Info.plist");
-    };
     const QString device = TestEnvironment::zeroDevice(work.path());
+    int n = 0;
     for (bool photoshop : {false, true}) {
-        for (const auto& [name, bytes] : crafted)
-            replaceFile(hostileBundle(photoshop), bytes);
-        const QString pipe = hostileBundle(photoshop);
-        QFile::remove(pipe);
-        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
-        const QString zero = hostileBundle(photoshop);
-        QFile::remove(zero);
-        ASSERT_TRUE(QFile::link(device, zero));
+        for (const HostilePlists::InfoPlistCase& hostile : HostilePlists::infoPlistCases()) {
+            const QString folder = QStringLiteral("%1 hostile %2")
+                                       .arg(photoshop ? "Adobe Photoshop" : "Adobe Illustrator")
+                                       .arg(++n);
+            const QFileInfo bundle =
+                photoshop ? bundles.addPhotoshop(folder, QStringLiteral("Adobe Photoshop.app"), "1")
+                          : bundles.addIllustrator(folder, QStringLiteral("1"));
+            ASSERT_TRUE(HostilePlists::write(bundle.absoluteFilePath() +
+                                                 QStringLiteral("/Contents/Info.plist"),
+                                             hostile, device))
+                << hostile.name;
+        }
     }
     expectTheBatchRuns();
 }

@@ -4,9 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <functional>
 
 #include "QtPrinters.h"
 
@@ -14,89 +15,87 @@
 #include "catalogue/PropertyList.h"
 #include "mock/HostilePlists.h"
 #include "mock/TestBundles.h"
+#include "mock/TestEnvironment.h"
 
 namespace {
 
 const QString kOpenTool = QStringLiteral(TAVI_BUNDLE_DIR "/Contents/Helpers/open");
 
-// What an Info.plist can be made to hold or be.
-struct Hostile {
-    const char* name;
-    QByteArray contents; // written as the file, unless special says otherwise
-    enum { File, Pipe, LinkToZero } special = File;
-};
-
-const QList<Hostile>& hostileCases() {
-    static const QList<Hostile> cases{
-        {"zero key", HostilePlists::binaryWithZeroKey("25.0.0")},
-        {"XML nested 200000", HostilePlists::deepXml("25.0.0", 200000)},
-        {"binary nested 100000", HostilePlists::deepBinary("25.0.0", 100000)},
-        {"binary nested 40000", HostilePlists::deepBinary("25.0.0", 40000)},
-        {"binary shared 40", HostilePlists::sharedBinary("25.0.0", 40)},
-        {"named pipe", {}, Hostile::Pipe},
-        {"link to the zero device", {}, Hostile::LinkToZero},
-    };
-    return cases;
-}
-
-void makeInfoPlist(const QFileInfo& bundle, const Hostile& hostile) {
-    const QString plist = bundle.absoluteFilePath() + "/Contents/Info.plist";
-    QFile::remove(plist);
-    switch (hostile.special) {
-    case Hostile::Pipe:
-        ASSERT_EQ(::mkfifo(QFile::encodeName(plist).constData(), 0644), 0);
-        break;
-    case Hostile::LinkToZero:
-        ASSERT_TRUE(QFile::link("/dev/zero", plist));
-        break;
-    case Hostile::File: {
-        QFile file(plist);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(hostile.contents);
-    }
-    }
-}
+using HostilePlists::InfoPlistCase;
+using HostilePlists::infoPlistCases;
 
 class HostileInfoPlist : public CatalogueFixture {
 protected:
+    QTemporaryDir work;
     TestBundles bundles;
     ApplicationsFolder::ScopedOverride useFolder{&bundles.folder()};
 };
 
-TEST_F(HostileInfoPlist, IllustratorBundlesGiveTheEmptyVersionAndTheScanGoesOn) {
-    bundles.addIllustrator("Adobe Illustrator 2020", "24.0.0");
-    for (const Hostile& hostile : hostileCases()) {
-        const QFileInfo bundle =
-            bundles.addIllustrator(QStringLiteral("Adobe Illustrator ") + hostile.name, "1.0");
-        makeInfoPlist(bundle, hostile);
-        EXPECT_EQ(IllustratorApp::getAppFullVersion(bundle), QString()) << hostile.name;
+// Each catalogue reads its bundles' versions on its own: a crafted or
+// special Info.plist gives the empty version, and the scan goes on to the
+// next bundle.
+TEST_F(HostileInfoPlist, BundlesGiveTheEmptyVersionAndTheScanGoesOn) {
+    struct Catalogue {
+        const char* name;
+        std::function<QFileInfo(const QString& folder, const char* version)> add;
+        std::function<QString(const QFileInfo& bundle)> version;
+        std::function<QStringList()> scan; // the versions found, in list order
+    };
+    const auto versions = [](const auto& list) {
+        QStringList found;
+        for (const auto& app : list)
+            found.append(app->version);
+        return found;
+    };
+    const Catalogue catalogues[] = {
+        {"Illustrator",
+         [&](const QString& folder, const char* version) {
+             return bundles.addIllustrator(QStringLiteral("Adobe Illustrator ") + folder, version);
+         },
+         &IllustratorApp::getAppFullVersion,
+         [&] {
+             IllustratorApp::getAppALL();
+             return versions(IllustratorApp::AppClassALL);
+         }},
+        {"Photoshop",
+         [&](const QString& folder, const char* version) {
+             return bundles.addPhotoshop(QStringLiteral("Adobe Photoshop ") + folder,
+                                         "Adobe Photoshop.app", version, version);
+         },
+         &PhotoshopApp::getAppFullVersion,
+         [&] {
+             PhotoshopApp::getAppALL();
+             return versions(PhotoshopApp::AppClassALL);
+         }},
+    };
+    const QString zero = TestEnvironment::zeroDevice(work.path());
+    for (const Catalogue& catalogue : catalogues) {
+        SCOPED_TRACE(catalogue.name);
+        catalogue.add(QStringLiteral("2020"), "24.0.0");
+        for (const InfoPlistCase& hostile : infoPlistCases()) {
+            const QFileInfo bundle = catalogue.add(QString::fromLatin1(hostile.name), "1.0");
+            ASSERT_TRUE(HostilePlists::write(bundle.absoluteFilePath() + "/Contents/Info.plist",
+                                             hostile, zero))
+                << hostile.name;
+            EXPECT_EQ(catalogue.version(bundle), QString()) << hostile.name;
+        }
+        const QStringList found = catalogue.scan();
+        ASSERT_EQ(found.size(), infoPlistCases().size() + 1);
+        EXPECT_EQ(found.last(), "24.0.0");
+        EXPECT_EQ(found.count(QString()), infoPlistCases().size());
     }
-    IllustratorApp::getAppALL();
-    ASSERT_EQ(IllustratorApp::AppClassALL.size(), hostileCases().size() + 1);
-    EXPECT_EQ(IllustratorApp::AppClassALL.last()->version, "24.0.0");
     EXPECT_EQ(IllustratorApp::getMaximumVerAppClass()->version, "24.0.0");
-}
-
-TEST_F(HostileInfoPlist, PhotoshopBundlesGiveTheEmptyVersionAndTheScanGoesOn) {
-    bundles.addPhotoshop("Adobe Photoshop 2024", "Adobe Photoshop 2024.app", "25.0.0");
-    for (const Hostile& hostile : hostileCases()) {
-        const QFileInfo bundle = bundles.addPhotoshop(
-            QStringLiteral("Adobe Photoshop ") + hostile.name, "Adobe Photoshop.app", "1.0", "1.0");
-        makeInfoPlist(bundle, hostile);
-        EXPECT_EQ(PhotoshopApp::getAppFullVersion(bundle), QString()) << hostile.name;
-    }
-    PhotoshopApp::getAppALL();
-    ASSERT_EQ(PhotoshopApp::AppClassALL.size(), hostileCases().size() + 1);
-    EXPECT_EQ(PhotoshopApp::AppClassALL.last()->version, "25.0.0");
 }
 
 TEST_F(HostileInfoPlist, OpenToolRefusesTheBundleAndEnds) {
     ASSERT_TRUE(QFileInfo(kOpenTool).isExecutable()) << "build the bundle's helper tools first";
-    for (const Hostile& hostile : hostileCases()) {
+    const QString zero = TestEnvironment::zeroDevice(work.path());
+    for (const InfoPlistCase& hostile : infoPlistCases()) {
         SCOPED_TRACE(hostile.name);
         const QFileInfo bundle =
             bundles.addIllustrator(QStringLiteral("Adobe Illustrator ") + hostile.name, "1.0");
-        makeInfoPlist(bundle, hostile);
+        ASSERT_TRUE(HostilePlists::write(bundle.absoluteFilePath() + "/Contents/Info.plist",
+                                         hostile, zero));
         QProcess open;
         open.start(kOpenTool, {"-a", bundle.absoluteFilePath()});
         ASSERT_TRUE(open.waitForFinished(20000));

@@ -1,4 +1,5 @@
 #include <QByteArray>
+#include <QList>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -68,12 +69,16 @@ TEST(PlistShape, NestingUpToTheLimitPassesAndOneMoreLevelIsRefused) {
     }
 }
 
-TEST(PlistShape, HostileNestingAndExpansionAreRefused) {
-    const QByteArray cases[] = {
-        deepXml("25.0.0", 200000),  deepBinary("25.0.0", 100000), deepBinary("25.0.0", 40000),
-        sharedBinary("25.0.0", 40), sharedBinary("25.0.0", 25),
-    };
-    for (const QByteArray& bytes : cases) {
+TEST(PlistShape, CraftedListsAndExpansionAreRefused) {
+    // Every crafted content of the readers' table is refused here, before
+    // the library parses it.
+    QList<QByteArray> crafted{sharedBinary("25.0.0", 25)};
+    for (const InfoPlistCase& hostile : infoPlistCases()) {
+        if (hostile.special == InfoPlistCase::File)
+            crafted.append(hostile.contents);
+    }
+    ASSERT_GT(crafted.size(), 1);
+    for (const QByteArray& bytes : crafted) {
         EXPECT_FALSE(acceptable(bytes));
         EXPECT_FALSE(InfoPlist::fromBytes(view(bytes)).isValid());
     }
@@ -92,7 +97,6 @@ TEST(PlistShape, HostileNestingAndExpansionAreRefused) {
 }
 
 TEST(PlistShape, DictionaryKeysMustBeStringsWithoutZeroCharacters) {
-    EXPECT_FALSE(acceptable(binaryWithZeroKey("25.0.0")));
     EXPECT_FALSE(acceptable(
         binary({dictionary({1}, {2}), asciiString(QByteArray("a\0b", 3)), asciiString("x")})));
     // A key that is an array, and a key that is the dictionary itself.
