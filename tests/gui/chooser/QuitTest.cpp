@@ -139,42 +139,52 @@ TEST_F(QuitTest, PhotoshopThatQuits) {
     EXPECT_EQ(list().selectedRowIndex(), -1);
 }
 
-TEST_F(QuitTest, QuittingTheOtherMajorVersionClearsTheWarning) {
-    auto mine = illustrator(QStringLiteral("Adobe Illustrator 2021"), QStringLiteral("25.2.0"));
-    auto other = illustrator(QStringLiteral("Adobe Illustrator 2024"), QStringLiteral("28.0.0"));
-    ASSERT_NE(bundles.start(other->appPackege), 0);
+// A document of 2021 while other major versions run: quitting one of them
+// clears the warning only when no other major version is left running; the
+// caution badge of the list stays either way.
+struct WarningCase {
+    const char* name;
+    QStringList running; // of 2022 (26.0.0) and 2024 (28.0.0)
+    qint64 modeAfter;
+};
+
+class QuitOtherMajor : public QuitTest, public ::testing::WithParamInterface<WarningCase> {};
+
+TEST_P(QuitOtherMajor, ClearsTheWarningOnlyWhenNoneIsLeft) {
+    illustrator(QStringLiteral("Adobe Illustrator 2021"), QStringLiteral("25.2.0"));
+    const QList<IllustratorApp::AppClassPtr> others = {
+        illustrator(QStringLiteral("Adobe Illustrator 2022"), QStringLiteral("26.0.0")),
+        illustrator(QStringLiteral("Adobe Illustrator 2024"), QStringLiteral("28.0.0")),
+    };
+    for (const auto& app : others) {
+        if (GetParam().running.contains(app->version)) {
+            ASSERT_NE(bundles.start(app->appPackege), 0);
+        }
+    }
     letProgramsEnd();
     FileClassPtr fc = document(QStringLiteral("a.ai"), QStringLiteral("25.2.0"), QString(),
                                kModeOtherVersionRunning);
     Preferences::pAllowOpeningInHigherVersion = true;
     InfoWindow& w = open(fc);
     ASSERT_TRUE(w.m);
-    list().setSelectedRowIndex(1);
+    list().setSelectedRowIndex(2); // 2024
     ASSERT_TRUE(w.QuitButton()->isEnabled());
-    w.QuitButton_Pressed();
-    EXPECT_EQ(fc->InfoWindowMode, kModeNoWarning);
-    EXPECT_FALSE(w.m);
-    EXPECT_EQ(alertIconKind(w), QStringLiteral("caution")); // the badge stays
-    Q_UNUSED(mine);
-}
 
-TEST_F(QuitTest, AThirdMajorVersionStillRunningKeepsTheWarning) {
-    illustrator(QStringLiteral("Adobe Illustrator 2021"), QStringLiteral("25.2.0"));
-    auto third = illustrator(QStringLiteral("Adobe Illustrator 2022"), QStringLiteral("26.0.0"));
-    auto other = illustrator(QStringLiteral("Adobe Illustrator 2024"), QStringLiteral("28.0.0"));
-    ASSERT_NE(bundles.start(third->appPackege), 0);
-    ASSERT_NE(bundles.start(other->appPackege), 0);
-    letProgramsEnd();
-    FileClassPtr fc = document(QStringLiteral("a.ai"), QStringLiteral("25.2.0"), QString(),
-                               kModeOtherVersionRunning);
-    Preferences::pAllowOpeningInHigherVersion = true;
-    InfoWindow& w = open(fc);
-    list().setSelectedRowIndex(2);
     w.QuitButton_Pressed();
-    EXPECT_EQ(fc->InfoWindowMode, kModeOtherVersionRunning);
-    EXPECT_TRUE(w.m);
+
+    EXPECT_EQ(fc->InfoWindowMode, GetParam().modeAfter);
+    EXPECT_EQ(bool(w.m), GetParam().modeAfter != kModeNoWarning);
+    EXPECT_EQ(alertIconKind(w), QStringLiteral("caution"));
     bundles.killAll();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Running, QuitOtherMajor,
+    ::testing::Values(WarningCase{"OnlyThatOne", {QStringLiteral("28.0.0")}, kModeNoWarning},
+                      WarningCase{"AThirdOneToo",
+                                  {QStringLiteral("26.0.0"), QStringLiteral("28.0.0")},
+                                  kModeOtherVersionRunning}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(QuitTest, CancelBootDropsThePlannedLaunch) {
     auto app = illustrator(QStringLiteral("Adobe Illustrator 2021"), QStringLiteral("25.2.0"));
