@@ -9,23 +9,6 @@
 #include "support/Globals.h"
 #include "support/widgets/ModalExemption.h"
 #include "texts/Localized.h"
-#include "windows/preferences/PreferencesWindow.h"
-
-MyCocoaMenuItemMBS::MyCocoaMenuItemMBS(QObject* parent) : QAction(parent) {
-    connect(this, &QAction::triggered, this, [this] { Event_Action(); });
-}
-
-void MyCocoaMenuItemMBS::CreateMenuItem(const QString& title, const QString& keyEquivalent) {
-    setText(title);
-    setShortcut(QKeySequence(keyEquivalent));
-}
-
-void MyCocoaMenuItemMBS::Event_Action() {
-    if (tag != 0)
-        return;
-    Globals::SetFrontMyself();
-    ThePreferencesWindow()->Show();
-}
 
 MyApplicationDelegate::MyApplicationDelegate() {
     // The tray icon is our Dock tile; where the desktop has no tray there is
