@@ -277,21 +277,7 @@ QMenuBar* MainMenuBar::createMenuBar(QWidget* parent) const {
     return bar;
 }
 
-bool MainMenuBar::barsOnWindows() {
-#ifdef Q_OS_MACOS
-    return false;
-#else
-    return true;
-#endif
-}
-
 QWidget* MainMenuBar::installOn(QWidget* window) const {
-    if (!barsOnWindows()) {
-        // One bar without a parent is the screen's bar for every window.
-        static QMenuBar* const screenBar = createMenuBar(nullptr);
-        Q_UNUSED(screenBar);
-        return window;
-    }
     QMenuBar* bar = createMenuBar(window);
     bar->setObjectName(QLatin1String(kWindowBarName));
     // Kept in the window even where the desktop offers a bar of its own, so

@@ -32,18 +32,14 @@ public:
 
     // A menu bar widget showing these menus, for a window.
     QMenuBar* createMenuBar(QWidget* parent = nullptr) const;
-    // Gives a window the menu bar. Where the bar is the screen's (macOS)
-    // the window is left as it is and is itself returned. Elsewhere a bar
-    // of its own takes the top of the window and a content widget the rest:
-    // the window's controls belong in the returned content widget, whose
-    // coordinates are the window's without the bar. The window then needs
-    // barHeight() more height than its content.
+    // Gives a window the menu bar: a bar of its own takes the top of the
+    // window and a content widget the rest, as no desktop here has a bar
+    // for the whole screen. The window's controls belong in the returned
+    // content widget, whose coordinates are the window's without the bar.
+    // The window then needs barHeight() more height than its content.
     QWidget* installOn(QWidget* window) const;
-    // Whether each window shows the bar itself (false where the bar is the
-    // screen's).
-    static bool barsOnWindows();
     // The height the bar takes at the top of a window given it by
-    // installOn(): 0 where the bar is the screen's or the window has none.
+    // installOn(): 0 where the window has none.
     static int barHeight(const QWidget* window);
 
     // Enables each Edit item where the focused control can take its

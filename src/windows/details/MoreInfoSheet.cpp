@@ -112,13 +112,9 @@ MoreInfoSheet::MoreInfoSheet(QWidget* parent) : QDialog(parent) {
 MoreInfoSheet::~MoreInfoSheet() = default;
 
 void MoreInfoSheet::Layout() {
-#ifdef Q_OS_MACOS
-    setWindowFlags(Qt::Sheet);
-#else
     // A dialog without title-bar buttons: the Close button is the only way
     // out of the sheet.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
-#endif
     setWindowTitle(QString());
     setSizeGripEnabled(false);
     setMinimumSize(kMinimumWidth, 400);
@@ -324,8 +320,7 @@ QWidget* MoreInfoSheet::hostWindow() const {
 }
 
 void MoreInfoSheet::attachToHost() {
-#ifndef Q_OS_MACOS
-    // Where the system has no sheets, the sheet hangs from the top of its
+    // The desktop has no sheets: the sheet hangs from the top of its
     // window's content, below the title bar and the menu bar, centred
     // across the window; it keeps that place while the window moves.
     const QWidget* host = hostWindow();
@@ -334,18 +329,15 @@ void MoreInfoSheet::attachToHost() {
     const QRect content = host->geometry(); // the window's inside, in screen coordinates
     move(content.left() + (content.width() - width()) / 2,
          content.top() + MainMenuBar::barHeight(host));
-#endif
 }
 
 void MoreInfoSheet::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-#ifndef Q_OS_MACOS
     // Without a title bar or the system's sheet shadow, a line marks where
     // the sheet ends over its window and the desktop.
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-#endif
 }
 
 bool MoreInfoSheet::eventFilter(QObject* watched, QEvent* event) {

@@ -62,8 +62,6 @@ struct WindowCase {
 };
 
 TEST_F(WindowMenuBarTest, EachWindowShowsTheBarAboveItsControls) {
-    if (!MainMenuBar::barsOnWindows())
-        GTEST_SKIP() << "the menu bar is the screen's";
     const WindowCase cases[] = {
         {"chooser",
          [] {
@@ -124,8 +122,6 @@ TEST_F(WindowMenuBarTest, ChooserReachesTheItemsOfItsBarByName) {
 }
 
 TEST_F(WindowMenuBarTest, ShortcutsWorkFromTheWindows) {
-    if (!MainMenuBar::barsOnWindows())
-        GTEST_SKIP() << "the menu bar is the screen's";
     app->_ApplicationAddMenuHandlers();
     app->Event_MenuBarSelected(); // no chooser window: Preferences is on
 
