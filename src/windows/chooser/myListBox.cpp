@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kTagRole = Qt::UserRole + 1;
 
-QString& headerVersionOverride() {
-    static QString version;
-    return version;
-}
-
 // Cells sort in the Finder's order whatever column the list is asked to
 // sort by.
 class FinderItem : public QTableWidgetItem {
@@ -206,25 +201,17 @@ bool myListBox::Event_KeyDown(int key) {
     return false;
 }
 
-void myListBox::setSystemVersionForHeader(const QString& version) {
-    headerVersionOverride() = version;
-}
-
 bool myListBox::usesModernHeaderStyle() {
-    QVersionNumber version;
-    if (!headerVersionOverride().isEmpty()) {
-        version = QVersionNumber::fromString(headerVersionOverride());
-    } else {
-        const QOperatingSystemVersion os = QOperatingSystemVersion::current();
-        if (os.type() != QOperatingSystemVersion::MacOS)
-            return true;
-        version = QVersionNumber(os.majorVersion(), os.minorVersion(), os.microVersion());
-    }
-    return version.majorVersion() >= 11;
+    // macOS 11 brought the current look; every other desktop has only that.
+    const QOperatingSystemVersion os = QOperatingSystemVersion::current();
+    return os.type() != QOperatingSystemVersion::MacOS || os.majorVersion() >= 11;
 }
 
 bool myListBox::Event_PaintHeaderBackground(QPainter& g, int column, int width, int height) {
-    const bool modern = usesModernHeaderStyle();
+    return paintHeaderBackground(g, column, width, height, usesModernHeaderStyle());
+}
+
+bool myListBox::paintHeaderBackground(QPainter& g, int column, int width, int height, bool modern) {
     const bool dark = IsDarkAppearance(this);
     const bool border = hasBorder();
 

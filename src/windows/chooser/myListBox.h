@@ -52,10 +52,11 @@ public:
     bool Event_KeyDown(int key);
     bool Event_PaintHeaderBackground(QPainter& g, int column, int width, int height);
 
-    // The system version that picks the header style; the running macOS
-    // version on a Mac, otherwise "11" (the current style). Tests may set it.
-    static void setSystemVersionForHeader(const QString& version);
+    // Whether the header takes the current look (of macOS 11 and later)
+    // rather than the older one.
     static bool usesModernHeaderStyle();
+    // The header's background in the current look or the older one.
+    bool paintHeaderBackground(QPainter& g, int column, int width, int height, bool modern);
 
     // Layout, set by the owner.
     void setColumnWidths(const QString& spec); // e.g. "*,70,100": numbers fixed, "*" takes the rest

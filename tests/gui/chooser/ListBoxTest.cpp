@@ -24,7 +24,6 @@ protected:
         for (const char* name : {"a", "b", "c", "d", "e"})
             list.addRow(QLatin1String(name));
     }
-    void TearDown() override { myListBox::setSystemVersionForHeader(QString()); }
 
     // Paints one cell background into a picture filled with magenta.
     QImage cellBackground(int row, int width = 30, int height = 26, bool* answer = nullptr) {
@@ -164,7 +163,7 @@ TEST_F(ListBoxTest, SortingUsesFinderOrder) {
 
 struct HeaderCase {
     const char* name;
-    const char* system;
+    bool modern; // the look of macOS 11 and later, or the one before
     bool dark;
     bool border;
     int column;
@@ -178,7 +177,6 @@ class Header : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(Header, BackgroundBottomLineAndSeparator) {
     const HeaderCase& c = GetParam();
-    myListBox::setSystemVersionForHeader(QLatin1String(c.system));
     myListBox list;
     list.setColumnCount(3);
     list.setHasBorder(c.border);
@@ -189,7 +187,7 @@ TEST_P(Header, BackgroundBottomLineAndSeparator) {
     image.fill(Qt::magenta);
     {
         QPainter g(&image);
-        EXPECT_TRUE(list.Event_PaintHeaderBackground(g, c.column, w, h));
+        EXPECT_TRUE(list.paintHeaderBackground(g, c.column, w, h, c.modern));
     }
     EXPECT_EQ(image.pixelColor(10, 10), c.background);
     EXPECT_EQ(image.pixelColor(10, h - 1), c.bottom);
@@ -203,22 +201,40 @@ TEST_P(Header, BackgroundBottomLineAndSeparator) {
         EXPECT_EQ(image.pixelColor(c.separatorX, c.d - 1), c.background);
         EXPECT_EQ(image.pixelColor(c.separatorX, h - c.d + 1), c.background);
     }
-    myListBox::setSystemVersionForHeader(QString());
+}
+
+// The desktop here has only the current look, and the list paints it.
+TEST(HeaderLook, IsTheCurrentOneOnThisDesktop) {
+    EXPECT_TRUE(myListBox::usesModernHeaderStyle());
+    myListBox list;
+    list.setColumnCount(2);
+    const int w = 60, h = 22;
+    QImage painted(w, h, QImage::Format_RGB32);
+    QImage modern(w, h, QImage::Format_RGB32);
+    painted.fill(Qt::magenta);
+    modern.fill(Qt::magenta);
+    {
+        QPainter g(&painted);
+        list.Event_PaintHeaderBackground(g, 0, w, h);
+        QPainter m(&modern);
+        list.paintHeaderBackground(m, 0, w, h, true);
+    }
+    EXPECT_EQ(painted, modern);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, Header,
-    ::testing::Values(HeaderCase{"modern_light_border", "11.0", false, true, 0,
+    ::testing::Values(HeaderCase{"modern_light_border", true, false, true, 0,
                                  QColor(0xFF, 0xFF, 0xFF), QColor(0xD5, 0xD5, 0xD5), 58, 5},
-                      HeaderCase{"modern_light_no_border", "14.2", false, false, 1,
+                      HeaderCase{"modern_light_no_border", true, false, false, 1,
                                  QColor(0xFF, 0xFF, 0xFF), QColor(0xDF, 0xDF, 0xDF), 59, 5},
-                      HeaderCase{"modern_dark", "11.0", true, true, 0, QColor(0x17, 0x17, 0x17),
+                      HeaderCase{"modern_dark", true, true, true, 0, QColor(0x17, 0x17, 0x17),
                                  QColor(0x38, 0x38, 0x38), 58, 5},
-                      HeaderCase{"catalina_dark", "10.15.7", true, true, 0,
-                                 QColor(0x22, 0x22, 0x22), QColor(0x46, 0x46, 0x46), 58, 4},
-                      HeaderCase{"catalina_light", "10.15.7", false, false, 0,
-                                 QColor(0xFF, 0xFF, 0xFF), QColor(0xE6, 0xE6, 0xE6), 59, 4},
-                      HeaderCase{"last_column_has_no_separator", "11.0", false, true, 2,
+                      HeaderCase{"catalina_dark", false, true, true, 0, QColor(0x22, 0x22, 0x22),
+                                 QColor(0x46, 0x46, 0x46), 58, 4},
+                      HeaderCase{"catalina_light", false, false, false, 0, QColor(0xFF, 0xFF, 0xFF),
+                                 QColor(0xE6, 0xE6, 0xE6), 59, 4},
+                      HeaderCase{"last_column_has_no_separator", true, false, true, 2,
                                  QColor(0xFF, 0xFF, 0xFF), QColor(0xD5, 0xD5, 0xD5), -1, 5}),
     [](const auto& param) { return std::string(param.param.name); });
 
