@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "platform/AppHost.h"
-#include "shell/App.h"
+#include "shell/ProgramInfo.h"
 #include "texts/Localized.h"
 #include "texts/LocalizedMenu.h"
 
@@ -40,7 +40,7 @@ AboutPanel::AboutPanel(QWidget* parent) : QDialog(parent) {
 
     auto* icon = centredLabel(this, QStringLiteral("IconLabel"));
     icon->setTextInteractionFlags(Qt::NoTextInteraction);
-    const QIcon picture = App::ApplicationIcon();
+    const QIcon picture = ProgramInfo::icon();
     if (!picture.isNull())
         icon->setPixmap(picture.pixmap(QSize(kIconSize, kIconSize), devicePixelRatioF()));
     icon->setFixedSize(kIconSize, kIconSize);
@@ -86,7 +86,7 @@ QString AboutPanel::caption() {
 
 QString AboutPanel::versionText() {
     return Localized::kAboutVersion().arg(
-        QStringLiteral("%1 (%2)").arg(App::ShortVersion()).arg(App::NonReleaseVersion));
+        QStringLiteral("%1 (%2)").arg(ProgramInfo::shortVersion()).arg(ProgramInfo::kNonReleaseVersion));
 }
 
 AboutPanel* ShowAboutPanel() {

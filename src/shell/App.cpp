@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QIcon>
 #include <QScopedValueRollback>
 #include <QThread>
 
@@ -74,15 +73,6 @@ void RegisterApp(class App* app) {
 
 QFileInfo App::ExecutableFile() {
     return QFileInfo(AppHost::instance().executablePath());
-}
-
-QIcon App::ApplicationIcon() {
-    const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull())
-        return icon;
-    // Before start-up has given the windows their icon: the bundle's own.
-    const QString shipped = AppHost::instance().resourcesFolder() + QStringLiteral("/AppIcon.png");
-    return QFileInfo(shipped).isFile() ? QIcon(shipped) : QIcon();
 }
 
 void App::setFrontmost() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFileInfo>
-#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -11,6 +10,7 @@
 
 #include "inspection/FileClass.h"
 #include "shell/DropApplication.h"
+#include "shell/ProgramInfo.h"
 
 class InfoWindow;
 class MyApplicationDelegate;
@@ -35,17 +35,15 @@ public:
     // The Dock (tray) menu delegate, set once at opening.
     std::unique_ptr<MyApplicationDelegate> m;
 
-    static constexpr qint64 MajorVersion = 3;
-    static constexpr qint64 MinorVersion = 0;
-    static constexpr qint64 BugVersion = 0;
-    static constexpr qint64 StageCode = 0;
-    static constexpr qint64 NonReleaseVersion = 190;
-    static QString ShortVersion() { return QStringLiteral("3.0.0"); }
+    static constexpr qint64 MajorVersion = ProgramInfo::kMajorVersion;
+    static constexpr qint64 MinorVersion = ProgramInfo::kMinorVersion;
+    static constexpr qint64 BugVersion = ProgramInfo::kBugVersion;
+    static constexpr qint64 StageCode = ProgramInfo::kStageCode;
+    static constexpr qint64 NonReleaseVersion = ProgramInfo::kNonReleaseVersion;
+    static QString ShortVersion() { return ProgramInfo::shortVersion(); }
 
     // The running executable (its name names the settings and the About item).
     static QFileInfo ExecutableFile();
-    // The program's icon (the tray icon and the About panel).
-    static QIcon ApplicationIcon();
     // Brings the program to the front (FrontmostMBS = True).
     void setFrontmost();
 

@@ -5,7 +5,7 @@
 #include <QSystemTrayIcon>
 
 #include "platform/AppHost.h"
-#include "shell/App.h"
+#include "shell/ProgramInfo.h"
 #include "support/Globals.h"
 #include "support/widgets/ModalExemption.h"
 #include "texts/Localized.h"
@@ -13,7 +13,7 @@
 MyApplicationDelegate::MyApplicationDelegate() {
     // The tray icon is our Dock tile; where the desktop has no tray there is
     // no Dock menu to offer.
-    m_tray = new QSystemTrayIcon(App::ApplicationIcon(), this);
+    m_tray = new QSystemTrayIcon(ProgramInfo::icon(), this);
     m_tray->setToolTip(AppHost::instance().executableName());
     // A click on the tile brings back the window the user was working in,
     // also a minimised one on a desktop without a task bar.

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "shell/App.h"
+#include "shell/ProgramInfo.h"
 
 ShellAppHost::ShellAppHost(std::function<void()> closing, std::function<void()> beforeExit)
     : m_closing(std::move(closing)), m_beforeExit(std::move(beforeExit)) {}
@@ -27,7 +27,7 @@ QString ShellAppHost::resourcesFolder() {
 }
 
 qint64 ShellAppHost::nonReleaseVersion() {
-    return App::NonReleaseVersion;
+    return ProgramInfo::kNonReleaseVersion;
 }
 
 void ShellAppHost::runClosing() {

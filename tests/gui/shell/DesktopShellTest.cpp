@@ -22,6 +22,7 @@
 #include "shell/AboutPanel.h"
 #include "shell/MainMenuBar.h"
 #include "shell/MyApplicationDelegate.h"
+#include "shell/ProgramInfo.h"
 #include "shell/ShellAppHost.h"
 #include "support/widgets/ModalExemption.h"
 #include "windows/preferences/PreferencesWindow.h"
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DesktopShellTest, TheIconIsTheProgramsOwn) {
     const QImage shipped(QStringLiteral(TAVI_BUNDLE_DIR "/Contents/Resources/AppIcon.png"));
     ASSERT_FALSE(shipped.isNull()) << "the bundle carries the icon";
-    const QIcon icon = App::ApplicationIcon();
+    const QIcon icon = ProgramInfo::icon();
     ASSERT_FALSE(icon.isNull());
     // The same picture: compared where the drawing differs from place to place.
     const auto same = [&shipped](const QImage& image) {
