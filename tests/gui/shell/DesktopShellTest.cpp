@@ -235,6 +235,47 @@ TEST(ModalExemption, AnExemptWindowTakesClicksWhileAnotherIsApplicationModal) {
     EXPECT_EQ(exempt.clicks, 2);
 }
 
+// Sheets and alerts come and go over a chooser window; the exempt window
+// must take clicks before, while and after each of them, and hang from the
+// chooser again once they are gone, whether they were hidden or deleted.
+TEST(ModalExemption, AnExemptWindowOutlivesTheSheetsAndAlertsOverTheModalWindow) {
+    ClickCounter exempt;
+    ModalExemption::apply(&exempt);
+    exempt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&exempt));
+    QDialog chooser;
+    chooser.setWindowModality(Qt::ApplicationModal);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    QTRY_COMPARE(exempt.windowHandle()->transientParent(), chooser.windowHandle());
+
+    int expected = 0;
+    for (const bool deleted : {true, false, true}) {
+        auto* sheet = new QDialog(&chooser);
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        QTRY_COMPARE(exempt.windowHandle()->transientParent(), sheet->windowHandle());
+        QTest::mouseClick(exempt.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+        EXPECT_EQ(exempt.clicks, ++expected) << "while the sheet is up";
+        if (deleted)
+            delete sheet;
+        else
+            sheet->hide();
+        QTRY_COMPARE(exempt.windowHandle()->transientParent(), chooser.windowHandle());
+        QTest::mouseClick(exempt.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+        EXPECT_EQ(exempt.clicks, ++expected) << "after the sheet";
+        if (!deleted)
+            delete sheet;
+    }
+
+    // Once no modal window is left the window hangs from nothing again.
+    chooser.hide();
+    QTRY_COMPARE(exempt.windowHandle()->transientParent(), static_cast<QWindow*>(nullptr));
+    QTest::mouseClick(exempt.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(exempt.clicks, ++expected);
+}
+
 TEST_F(DesktopShellTest, PreferencesFromTheTrayWorkWhileAChooserWindowIsUp) {
     QDialog chooser;
     chooser.setWindowModality(Qt::ApplicationModal);
