@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "mock/TestChangeLogOrigin.h"
 #include "mock/TestEnvironment.h"
-#include "windows/changelog/ChangeLogEngine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The web engine (Chromium inside Qt WebEngine, not built with the
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     // The test programs lie outside the bundle; its change-log viewer
     // module is loaded from there.
-    ChangeLogEngine::setModuleFolderForTesting(QStringLiteral(TAVI_BUNDLE_DIR "/Contents/PlugIns"));
+    ChangeLogOrigin::install(&TestChangeLogOrigin::shared());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

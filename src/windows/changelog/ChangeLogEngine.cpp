@@ -1,7 +1,6 @@
 #include "windows/changelog/ChangeLogEngine.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QPluginLoader>
 #include <QRegularExpression>
 
@@ -9,17 +8,12 @@
 
 #include <unistd.h>
 
-#include "platform/AppHost.h"
+#include "windows/changelog/ChangeLogOrigin.h"
 #include "windows/changelog/ChangeLogPageFactory.h"
 
 namespace ChangeLogEngine {
 
 namespace {
-
-QString& folderOverride() {
-    static QString folder;
-    return folder;
-}
 
 // The engine's own reading of a switch: one or two dashes, and a value
 // after "=" does not change its name.
@@ -83,15 +77,7 @@ bool sandboxRefusesHere() {
 }
 
 QString moduleFile() {
-    QString folder = folderOverride();
-    if (folder.isEmpty())
-        folder =
-            QDir::cleanPath(AppHost::instance().resourcesFolder() + QStringLiteral("/../PlugIns"));
-    return folder + QStringLiteral("/" TAVI_CHANGELOG_MODULE);
-}
-
-void setModuleFolderForTesting(const QString& folder) {
-    folderOverride() = folder;
+    return ChangeLogOrigin::instance().moduleFolder() + QStringLiteral("/" TAVI_CHANGELOG_MODULE);
 }
 
 ChangeLogPageFactory* factory(Obstacle* obstacle, QString* detail) {

@@ -37,10 +37,8 @@ bool sandboxRefuses(bool runningAsRoot, bool disableSandboxSet,
 // The same for this process.
 bool sandboxRefusesHere();
 
-// Where the module is looked for: the bundle's PlugIns folder.
+// Where the module is looked for: in the change log's origin's module
+// folder (the bundle's PlugIns folder).
 QString moduleFile();
-// Tests, whose programs lie outside the bundle, point at its folder; an
-// empty folder returns to the bundle's.
-void setModuleFolderForTesting(const QString& folder);
 
 } // namespace ChangeLogEngine

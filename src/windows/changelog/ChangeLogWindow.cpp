@@ -6,30 +6,27 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
-#include <optional>
-
 #include "platform/AppHost.h"
 #include "shell/MainMenuBar.h"
+#include "support/widgets/ModalExemption.h"
 #include "support/widgets/WindowEx.h"
 #include "texts/Localized.h"
 #include "texts/LocalizedMenu.h"
 #include "windows/changelog/ChangeLogEngine.h"
+#include "windows/changelog/ChangeLogOrigin.h"
 #include "windows/changelog/ChangeLogPage.h"
 #include "windows/changelog/ChangeLogPageFactory.h"
 
 namespace {
-
-// Set: the site tests use instead of the build's (empty: none at all).
-std::optional<QUrl>& siteOverride() {
-    static std::optional<QUrl> site;
-    return site;
-}
 
 const QString kViewerName = QStringLiteral("HTMLViewer1");
 
 } // namespace
 
 ChangeLogWindow::ChangeLogWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    // Help › Change Log is at hand in a chooser window, which is modal: the
+    // change log must be readable and closable while it is up.
+    ModalExemption::apply(this);
     Layout();
     CreateControls();
     Event_Opening();
@@ -132,15 +129,7 @@ QString ChangeLogWindow::GetUUID() {
 }
 
 QUrl ChangeLogWindow::Site() {
-    if (siteOverride())
-        return *siteOverride();
-    const QString host = QStringLiteral(TAVI_CHANGELOG_HOST);
-    if (host.isEmpty())
-        return {};
-    QUrl site;
-    site.setScheme(QStringLiteral("https"));
-    site.setHost(host);
-    return site;
+    return ChangeLogOrigin::instance().site();
 }
 
 QUrl ChangeLogWindow::PageAddress(const QString& query) {
@@ -157,17 +146,6 @@ QUrl ChangeLogWindow::PageAddress(const QString& query) {
 QUrl ChangeLogWindow::BundledChangeLog() {
     return QUrl::fromLocalFile(AppHost::instance().resourcesFolder() +
                                QStringLiteral("/change-log.html"));
-}
-
-void ChangeLogWindow::setSiteForTesting(const QUrl& siteForTests) {
-    if (siteForTests.isEmpty())
-        siteOverride().reset();
-    else
-        siteOverride() = siteForTests;
-}
-
-void ChangeLogWindow::setNoSiteForTesting() {
-    siteOverride() = QUrl();
 }
 
 void ChangeLogWindow::closeEvent(QCloseEvent* event) {

@@ -38,17 +38,11 @@ public:
     // The change-log page on the maker's web site, with query as its whole
     // query text.
     static QUrl PageAddress(const QString& query);
-    // The maker's site (scheme and host); empty when the build names no
-    // host (TAVI_CHANGELOG_HOST).
+    // The maker's site (scheme and host) as the change log's origin has it;
+    // empty when the build names no host (TAVI_CHANGELOG_HOST).
     static QUrl Site();
     // The program's own change log in the bundle's resources.
     static QUrl BundledChangeLog();
-
-    // Tests serve the page themselves: the scheme, host and port of
-    // siteForTests replace those of the maker's site. An empty URL restores
-    // the build's site; setNoSiteForTesting() acts as a build without one.
-    static void setSiteForTesting(const QUrl& siteForTests);
-    static void setNoSiteForTesting();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -21,6 +21,7 @@
 
 #include "mock/Fakes.h"
 #include "mock/QtPrinters.h"
+#include "mock/TestChangeLogOrigin.h"
 
 #include "shell/MainMenuBar.h"
 #include "texts/Localized.h"
@@ -85,7 +86,7 @@ class ChangeLogWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(site.listening());
-        ChangeLogWindow::setSiteForTesting(site.root());
+        TestChangeLogOrigin::shared().siteUrl = site.root();
     }
     void TearDown() override {
         // Collected first: deleting a window also deletes the pop-ups it owns.
@@ -95,9 +96,8 @@ protected:
                 windows.append(window);
         }
         qDeleteAll(windows);
-        ChangeLogWindow::setSiteForTesting(QUrl());
-        ChangeLogEngine::setModuleFolderForTesting(
-            QStringLiteral(TAVI_BUNDLE_DIR "/Contents/PlugIns"));
+        TestChangeLogOrigin::shared().siteUrl.reset();
+        TestChangeLogOrigin::shared().folder = QStringLiteral(TAVI_BUNDLE_DIR "/Contents/PlugIns");
         Texts::removeTranslator();
     }
 
@@ -121,7 +121,7 @@ protected:
 };
 
 TEST_F(ChangeLogWindowTest, AddressIsTheMakersPageWithAFreshUuid) {
-    ChangeLogWindow::setSiteForTesting(QUrl(QStringLiteral("https://maker.example")));
+    TestChangeLogOrigin::shared().siteUrl = QUrl(QStringLiteral("https://maker.example"));
     const QString uuid = ChangeLogWindow::GetUUID();
     EXPECT_TRUE(kUuid.match(uuid).hasMatch()) << uuid.toStdString();
     EXPECT_NE(ChangeLogWindow::GetUUID(), uuid);
@@ -131,7 +131,7 @@ TEST_F(ChangeLogWindowTest, AddressIsTheMakersPageWithAFreshUuid) {
 }
 
 TEST_F(ChangeLogWindowTest, TheBuildsHostNamesTheSite) {
-    ChangeLogWindow::setSiteForTesting(QUrl());
+    TestChangeLogOrigin::shared().siteUrl.reset();
     const QString host = QStringLiteral(TAVI_CHANGELOG_HOST);
     if (host.isEmpty())
         EXPECT_TRUE(ChangeLogWindow::Site().isEmpty());
@@ -163,7 +163,7 @@ TEST_F(ChangeLogWindowTest, WithoutASiteShowsTheChangeLogOfTheBundle) {
     FakeAppHost host;
     host.resources = QStringLiteral(TAVI_BUNDLE_DIR "/Contents/Resources");
     AppHost::ScopedOverride useHost(&host);
-    ChangeLogWindow::setNoSiteForTesting();
+    TestChangeLogOrigin::shared().siteUrl = QUrl();
 
     ChangeLogWindow* window = TheChangeLogWindow();
     ASSERT_NE(window->HTMLViewer1(), nullptr);
@@ -243,8 +243,8 @@ TEST_F(ChangeLogWindowTest, TheAddressIsTheSameInJapanese) {
 // Without its viewer module the window still opens, and says so in place of
 // the page, with the address to open elsewhere.
 TEST_F(ChangeLogWindowTest, WithoutTheViewerModuleAMessageTakesThePlaceOfThePage) {
-    ChangeLogEngine::setModuleFolderForTesting(QStringLiteral("/nonexistent/PlugIns"));
-    ChangeLogWindow::setSiteForTesting(QUrl(QStringLiteral("https://maker.example")));
+    TestChangeLogOrigin::shared().folder = QStringLiteral("/nonexistent/PlugIns");
+    TestChangeLogOrigin::shared().siteUrl = QUrl(QStringLiteral("https://maker.example"));
     ChangeLogWindow* window = TheChangeLogWindow();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->HTMLViewer1(), nullptr);
@@ -343,7 +343,7 @@ TEST(ChangeLogAsRoot, TheWindowSaysWhyAndTheProgramRunsOn) {
 TEST(ChangeLogAsRoot, ChildOpensTheWindow) {
     if (!qEnvironmentVariableIsSet("TAVI_TEST_CHANGELOG_CHILD"))
         GTEST_SKIP() << "runs as the child of TheWindowSaysWhyAndTheProgramRunsOn";
-    ChangeLogWindow::setSiteForTesting(QUrl(QStringLiteral("https://maker.example")));
+    TestChangeLogOrigin::shared().siteUrl = QUrl(QStringLiteral("https://maker.example"));
     ASSERT_TRUE(ChangeLogEngine::sandboxRefusesHere());
     ChangeLogWindow* window = TheChangeLogWindow();
     window->Show();

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "gui/shell/ShellFixture.h"
+#include "mock/TestChangeLogOrigin.h"
 #include "shell/MainMenuBar.h"
 #include "windows/changelog/ChangeLogWindow.h"
 #include "windows/chooser/InfoWindow.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         // The change log asks nothing of the maker's site here.
-        ChangeLogWindow::setSiteForTesting(QUrl(QStringLiteral("http://127.0.0.1:9")));
+        TestChangeLogOrigin::shared().siteUrl = QUrl(QStringLiteral("http://127.0.0.1:9"));
     }
     void TearDown() override {
         // Collected first: deleting a window also deletes the pop-ups it owns.
@@ -38,7 +39,7 @@ protected:
         }
         for (const QPointer<QWidget>& window : windows)
             delete window.data();
-        ChangeLogWindow::setSiteForTesting(QUrl());
+        TestChangeLogOrigin::shared().siteUrl.reset();
         ShellTest::TearDown();
     }
 
