@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <QWidget>
 
 #include "platform/AppHost.h"
@@ -47,7 +49,29 @@ bool answers(QWidget* widget, const char* slot) {
                    view->selectionMode() != QAbstractItemView::NoSelection;
     }
     const bool changes = name != "copy" && name != "selectAll";
-    return !(changes && widget->property("readOnly").toBool());
+    if (changes && widget->property("readOnly").toBool())
+        return false;
+    // Copy needs something selected, where the control says what it has.
+    if (name == "copy") {
+        for (const char* selection : {"hasSelection", "hasSelectedText"}) {
+            const QVariant has = widget->property(selection);
+            if (has.isValid())
+                return has.toBool();
+        }
+    }
+    return true;
+}
+
+// The control the user works in. Opening a menu, and leaving it with
+// Escape, puts the keyboard focus in the menu bar for a while; the editing
+// commands still mean the control that had it before.
+QPointer<QWidget>& workingFocus() {
+    static QPointer<QWidget> focus;
+    return focus;
+}
+
+bool isMenu(const QWidget* widget) {
+    return qobject_cast<const QMenuBar*>(widget) || qobject_cast<const QMenu*>(widget);
 }
 
 // The editing commands go to the focused control when it answers them.
@@ -55,7 +79,10 @@ bool answers(QWidget* widget, const char* slot) {
 // render widget, say): the first widget up to the window that answers the
 // command takes it. Null when none does.
 QWidget* commandTarget(const char* slot) {
-    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && isMenu(focus))
+        focus = workingFocus();
+    for (QWidget* widget = focus; widget; widget = widget->parentWidget()) {
         if (answers(widget, slot))
             return widget;
         if (widget->isWindow())
@@ -216,7 +243,11 @@ void MainMenuBar::connectStandardCommands() {
     if (QMenu* edit = item(QStringLiteral("EditMenu"))->menu())
         connect(edit, &QMenu::aboutToShow, this, &MainMenuBar::updateEditItems);
     if (qApp)
-        connect(qApp, &QApplication::focusChanged, this, &MainMenuBar::updateEditItems);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && !isMenu(now))
+                workingFocus() = now;
+            updateEditItems();
+        });
     updateEditItems();
     on("WindowMinimize", [] {
         if (QWidget* window = QApplication::activeWindow())
@@ -238,6 +269,17 @@ void MainMenuBar::connectStandardCommands() {
 void MainMenuBar::updateEditItems() {
     for (const EditCommand& command : kEditCommands)
         item(QLatin1String(command.item))->setEnabled(commandTarget(command.slot) != nullptr);
+    // Copy follows the selection of the control that would take it, also
+    // while the focus stays where it is.
+    for (QWidget* widget = commandTarget("selectAll"); widget; widget = widget->parentWidget()) {
+        if (widget->metaObject()->indexOfSignal("selectionChanged()") >= 0) {
+            connect(widget, SIGNAL(selectionChanged()), this, SLOT(updateEditItems()),
+                    Qt::UniqueConnection);
+            break;
+        }
+        if (widget->isWindow())
+            break;
+    }
 }
 
 QAction* MainMenuBar::item(const QString& name) const {

@@ -42,10 +42,12 @@ public:
     // installOn(): 0 where the window has none.
     static int barHeight(const QWidget* window);
 
+public slots:
     // Enables each Edit item where the focused control can take its
     // command, and disables it elsewhere.
     void updateEditItems();
 
+public:
 signals:
     // The user opened one of the menus.
     void selected();

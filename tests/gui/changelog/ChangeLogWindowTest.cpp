@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -193,8 +195,52 @@ TEST_F(ChangeLogWindowTest, EditCommandsActOnThePage) {
     ASSERT_TRUE(QMetaObject::invokeMethod(viewer, "copy"));
     QTRY_VERIFY_WITH_TIMEOUT(
         QGuiApplication::clipboard()->text().contains(QStringLiteral("First release.")), 10000);
-    for (const char* slot : {"cut", "paste", "del"})
-        EXPECT_GE(viewer->metaObject()->indexOfSlot(QByteArray(slot) + "()"), 0) << slot;
+}
+
+// The Edit menu as the user meets it over the page: what a page for reading
+// cannot do is off, Copy waits for a selection, and a menu left with Escape
+// (which leaves the keyboard in the menu bar) still means the page.
+TEST_F(ChangeLogWindowTest, TheEditMenuFollowsThePagesSelectionAndFocus) {
+    ChangeLogWindow* window = TheChangeLogWindow();
+    QWidget* viewer = window->HTMLViewer1();
+    ASSERT_TRUE(loaded(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    viewer->setFocus();
+    QTRY_VERIFY(viewer->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == viewer);
+
+    MainMenuBar& bar = TheMainMenuBar();
+    const auto enabled = [&bar](const char* name) {
+        return bar.item(QLatin1String(name))->isEnabled();
+    };
+    const auto expectReadingOnly = [&] {
+        for (const char* name : {"EditCut", "EditPaste", "EditClear", "EditUndo", "EditRedo"})
+            EXPECT_FALSE(enabled(name)) << name;
+        EXPECT_TRUE(enabled("EditSelectAll"));
+    };
+    expectReadingOnly();
+    EXPECT_FALSE(enabled("EditCopy")) << "nothing is selected yet";
+
+    // The Edit menu opened from the window's bar and left with Escape.
+    auto* menuBar = window->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    QAction* edit = bar.item(QStringLiteral("EditMenu"));
+    QTest::mouseClick(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(edit).center());
+    QTRY_VERIFY(edit->menu()->isVisible());
+    QTest::keyClick(edit->menu(), Qt::Key_Escape);
+    QTRY_VERIFY(!edit->menu()->isVisible());
+    expectReadingOnly();
+
+    // Select All from the keyboard reaches the page, and Copy follows.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->property("hasSelection").toBool(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(enabled("EditCopy"), 10000);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    bar.item(QStringLiteral("EditCopy"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QGuiApplication::clipboard()->text().contains(QStringLiteral("First release.")), 10000);
+    expectReadingOnly();
 }
 
 TEST_F(ChangeLogWindowTest, ThereIsAtMostOneAndANewOneAsksWithANewUuid) {

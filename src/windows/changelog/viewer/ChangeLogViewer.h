@@ -6,9 +6,12 @@
 
 // The change-log window's page viewer. The Edit menu's commands reach it by
 // these slot names while it (or the engine's widget inside it) has the
-// keyboard focus, and act on the page.
+// keyboard focus, and act on the page. The page is for reading: nothing in
+// it can be cut, pasted or deleted, and Copy needs a selection
+// (hasSelection).
 class ChangeLogViewer : public QWebEngineView, public ChangeLogPage {
     Q_OBJECT
+    Q_PROPERTY(bool readOnly READ isReadOnly CONSTANT)
 public:
     explicit ChangeLogViewer(QWidget* parent = nullptr);
 
@@ -16,11 +19,9 @@ public:
     void runScript(const QString& script) override;
     void load(const QUrl& address) override;
     QUrl requestedUrl() const override;
+    bool isReadOnly() const { return true; }
 
 public slots:
-    void cut();
     void copy();
-    void paste();
-    void del(); // the Edit menu's Clear: removes the selection
     void selectAll();
 };
