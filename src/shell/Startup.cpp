@@ -26,6 +26,7 @@
 #include "shell/StartsUnderWay.h"
 #include "shell/TerminationSignals.h"
 #include "shell/TestAutomation.h"
+#include "shell/WindowWithoutTray.h"
 #include "support/widgets/DeferredIconEngine.h"
 #include "texts/Texts.h"
 
@@ -181,6 +182,7 @@ int run(int argc, char** argv) {
         app.Event_Opening();
         opened = true;
         app.pickUpOpenRequests();
+        WindowWithoutTray::offer(app);
     });
 
     const int code = QApplication::exec();
