@@ -150,15 +150,14 @@ void ReportLaunchFailure(const QString& label, const QFileInfo& bundle, qsizetyp
         reason = Localized::kAlert_LaunchNotRun();
     else
         reason = Localized::kAlert_LaunchStatus().arg(result.exitCode);
-    // The shell's own words, a few lines of them.
+    // The shell's own words, in whatever language it speaks, wait behind
+    // "Show Details"; a few lines of them.
     const QString said =
         (result.errors + result.output).trimmed().section(QLatin1Char('\n'), 0, 2).left(400);
-    if (!said.isEmpty())
-        reason += QChar(13) + said;
     // One pass over the text, so that a label holding "%2" stays as it is.
     const QString message =
         count == 1 ? Localized::kAlert_LaunchFailedOne() : Localized::kAlert_LaunchFailedMany();
-    Globals::ShowAlertModalOK(message.arg(label, QString::number(count)), reason);
+    Globals::ShowAlertModalOK(message.arg(label, QString::number(count)), reason, nullptr, said);
 }
 
 } // namespace IllustratorApp

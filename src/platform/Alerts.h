@@ -14,6 +14,8 @@ struct MessageDialogSpec {
     int icon = Caution;
     QString message;
     QString explanation;
+    // Shown only on request ("Show Details"); empty for none.
+    QString details;
     QString actionCaption = QStringLiteral("OK");
     bool actionVisible = true;
     QString cancelCaption = QStringLiteral("Cancel");

@@ -13,7 +13,8 @@
 
 namespace Globals {
 
-void ShowAlertModalOK(const QString& message, const QString& explanation, QObject* parent) {
+void ShowAlertModalOK(const QString& message, const QString& explanation, QObject* parent,
+                      const QString& details) {
     MessageDialogSpec spec;
     spec.icon = MessageDialogSpec::Caution;
     spec.actionCaption = QStringLiteral("OK");
@@ -22,6 +23,7 @@ void ShowAlertModalOK(const QString& message, const QString& explanation, QObjec
     spec.alternateVisible = false;
     spec.message = message;
     spec.explanation = explanation;
+    spec.details = details;
     spec.parent = parent;
     AppHost::instance().setFrontmost();
     Alerts::instance().showDialog(spec);

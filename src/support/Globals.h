@@ -12,9 +12,10 @@ namespace Globals {
 
 // A caution alert with a single "OK" button, modal to parent (a window) or,
 // without one, to the whole application. The program comes to the front
-// first. Returns when the user has closed it.
-void ShowAlertModalOK(const QString& message, const QString& explanation,
-                      QObject* parent = nullptr);
+// first. Returns when the user has closed it. Details, when given, wait
+// behind the alert's "Show Details" button (a tool's own words, say).
+void ShowAlertModalOK(const QString& message, const QString& explanation, QObject* parent = nullptr,
+                      const QString& details = QString());
 
 // Asks the application to quit with exit code 0; when that request throws,
 // asks once more. A failure of the second request reaches the caller.

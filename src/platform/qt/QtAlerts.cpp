@@ -29,26 +29,28 @@ QString withLineFeeds(QString text) {
     return text;
 }
 
-// Japanese (and Chinese) text may break between any two of its characters,
-// so a dialog narrower than a line cuts the line's words apart.
-bool breaksAnywhere(const QString& line) {
+// Whether a line can only break between words: Japanese (and Chinese)
+// text may break between any two of its characters.
+bool breaksAtSpacesOnly(const QString& line) {
     for (const QChar c : line) {
         switch (c.script()) {
         case QChar::Script_Han:
         case QChar::Script_Hiragana:
         case QChar::Script_Katakana:
-            return true;
+            return false;
         default:
             break;
         }
     }
-    return false;
+    return true;
 }
 
-// Makes each label of the box as wide as its widest such line, so that
-// those lines stay whole; only a line too wide for the screen still wraps.
-// Lines in languages that break at spaces are left to the box.
-void keepLinesWhole(QMessageBox& box) {
+// Sizes the box to its text, as a native message box is: each label as
+// wide as its widest line, so that a short message does not squeeze the
+// explanation under it. A line that breaks between words wraps only beyond
+// a comfortable reading width (which grows with the font); any other line
+// only where it would not fit on the screen.
+void sizeToText(QMessageBox& box) {
     const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -61,14 +63,16 @@ void keepLinesWhole(QMessageBox& box) {
         auto* label = box.findChild<QLabel*>(QLatin1String(name));
         if (!label)
             continue;
+        const QFontMetrics metrics = label->fontMetrics();
+        const int reading = std::min(limit, std::max(420, 60 * metrics.averageCharWidth()));
         int widest = 0;
         const QStringList lines = label->text().split(QLatin1Char('\n'));
         for (const QString& line : lines) {
-            if (breaksAnywhere(line))
-                widest = std::max(widest, label->fontMetrics().horizontalAdvance(line) + 1);
+            const int width = metrics.horizontalAdvance(line) + 1;
+            widest = std::max(widest, breaksAtSpacesOnly(line) ? std::min(width, reading)
+                                                               : std::min(width, limit));
         }
-        if (widest > 0)
-            label->setMinimumWidth(std::min(widest, limit));
+        label->setMinimumWidth(widest);
     }
 }
 
@@ -87,9 +91,10 @@ void QtAlerts::messageBox(const QString& text) {
     QMessageBox box;
     box.setText(withLineFeeds(text));
     showAsText(box);
-    keepLinesWhole(box);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.setDefaultButton(QMessageBox::Ok);
+    sizeToText(box);
+    // The program's own OK, as on every alert: a standard button may carry
+    // an icon that no other alert has.
+    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
@@ -100,8 +105,10 @@ DialogButton QtAlerts::showDialog(const MessageDialogSpec& spec) {
     box.setIcon(iconOf(spec.icon));
     box.setText(withLineFeeds(spec.message));
     box.setInformativeText(withLineFeeds(spec.explanation));
+    if (!spec.details.isEmpty())
+        box.setDetailedText(spec.details); // plain text, behind "Show Details"
     showAsText(box);
-    keepLinesWhole(box);
+    sizeToText(box);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
 
     QPushButton* action = nullptr;

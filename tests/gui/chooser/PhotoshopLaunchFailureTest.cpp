@@ -21,8 +21,8 @@ TEST_F(PhotoshopLaunchFailureTest, AFailedLaunchNamesTheApplicationAndWhy) {
         alerts.dialogs[0].message,
         QStringLiteral("Adobe Photoshop 2024 (25.0.0) could not be launched with 1 document."));
     EXPECT_EQ(alerts.dialogs[0].explanation,
-              QStringLiteral("The launch command ended with status 1.") + QChar(13) +
-                  QStringLiteral("open: cannot open the application"));
+              QStringLiteral("The launch command ended with status 1."));
+    EXPECT_EQ(alerts.dialogs[0].details, QStringLiteral("open: cannot open the application"));
     EXPECT_EQ(closed, 1);
 }
 

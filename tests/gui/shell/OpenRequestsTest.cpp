@@ -309,8 +309,9 @@ TEST_F(OpenRequestsTest, AFailedLaunchNamesTheVersionAndTheNumberOfDocuments) {
     EXPECT_EQ(alerts.dialogs[0].message,
               QStringLiteral("Illustrator 2020 (24.0.0) could not be launched with 2 documents."));
     EXPECT_EQ(alerts.dialogs[0].explanation,
-              QStringLiteral("The launch command ended with status 126.") + QChar(13) +
-                  QStringLiteral("sh: 1: open: Argument list too long"));
+              QStringLiteral("The launch command ended with status 126."));
+    EXPECT_EQ(alerts.dialogs[0].details, QStringLiteral("sh: 1: open: Argument list too long"))
+        << "the launch tool's own words wait behind Show Details";
     EXPECT_EQ(host.quitCodes, QList<int>{0}) << "the program still ends";
 }
 

@@ -97,6 +97,13 @@ TEST_P(AlertLines, EachLineShowsWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Alerts, AlertLines,
     ::testing::Values(
+        // A short message does not make the box too narrow for its explanation.
+        AlertCase{"quit_wait_elapsed", QStringLiteral("5 seconds elapsed."),
+                  QStringLiteral("Manually quit Illustrator."), 1, 1},
+        AlertCase{
+            "launch_failure",
+            QStringLiteral("Illustrator 2020 (24.0.0) could not be launched with 1 document."),
+            QStringLiteral("The launch command ended with status 1."), 1, 1},
         AlertCase{"icon_import_failure", QStringLiteral(".ai アイコンを取り込めませんでした。"),
                   QStringLiteral("Tavi Ai.app を書き込み権限のある場所に置いてください。"), 1, 1},
         AlertCase{"import_notice",

@@ -22,6 +22,10 @@ struct Seen {
     QStringList buttons; // visible ones, in the order they were added
     Qt::WindowModality modality = Qt::NonModal;
     QWidget* parent = nullptr;
+    QString details;
+    // A standard button may carry the style's icon; the program's own never do.
+    bool standardButton = false;
+    bool buttonIcon = false;
 };
 
 // Waits for the next modal message box, notes what it shows and presses the
@@ -38,11 +42,16 @@ void answerNextBox(Seen* seen, const QString& press = QString()) {
         seen->informative = box->informativeText();
         seen->modality = box->windowModality();
         seen->parent = box->parentWidget();
+        seen->details = box->detailedText();
         QAbstractButton* target =
             box->defaultButton() ? box->defaultButton() : box->buttons().value(0);
         for (QAbstractButton* button : box->buttons()) {
-            if (button->isVisibleTo(box))
+            if (button->isVisibleTo(box)) {
                 seen->buttons.append(button->text().remove('&'));
+                seen->standardButton =
+                    seen->standardButton || box->standardButton(button) != QMessageBox::NoButton;
+                seen->buttonIcon = seen->buttonIcon || !button->icon().isNull();
+            }
             if (!press.isEmpty() && button->text().remove('&') == press)
                 target = button;
         }
@@ -120,7 +129,31 @@ TEST(QtAlerts, MessageBoxHasItsTextAndOneButton) {
     answerNextBox(&seen);
     alerts.messageBox("Error 6: A JSONException has occurred.");
     EXPECT_EQ(seen.text, "Error 6: A JSONException has occurred.");
-    EXPECT_EQ(seen.buttons.size(), 1);
+    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_FALSE(seen.standardButton) << "the same OK button as every other alert";
+    EXPECT_FALSE(seen.buttonIcon);
+}
+
+TEST(QtAlerts, DetailsWaitBehindShowDetails) {
+    QtAlerts alerts;
+    MessageDialogSpec spec;
+    spec.message =
+        QStringLiteral("Illustrator 2020 (24.0.0) could not be launched with 1 document.");
+    spec.explanation = QStringLiteral("The launch command ended with status 1.");
+    spec.details = QStringLiteral("open: /Applications/Adobe Illustrator 2020/x.app: no such file");
+    Seen seen;
+    answerNextBox(&seen);
+    alerts.showDialog(spec);
+    EXPECT_EQ(seen.informative, spec.explanation);
+    EXPECT_EQ(seen.details, spec.details);
+    EXPECT_FALSE(seen.standardButton);
+    EXPECT_FALSE(seen.buttonIcon);
+
+    spec.details.clear();
+    Seen plain;
+    answerNextBox(&plain);
+    alerts.showDialog(spec);
+    EXPECT_TRUE(plain.details.isEmpty()) << "no Show Details without details";
 }
 
 // Alerts name documents and applications, whose names come from outside: a
