@@ -2,10 +2,7 @@
 #include "windows/preferences/TimeLimitControls.h"
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -17,10 +14,8 @@
 #include <QTimer>
 
 #include "catalogue/IllustratorApp.h"
-#include "catalogue/ShellPath.h"
 #include "inspection/FileInfo.h"
 #include "inspection/ProblemVersions.h"
-#include "platform/Shell.h"
 #include "settings/Preferences.h"
 #include "shell/MainMenuBar.h"
 #include "support/MyGlobal.h"
@@ -30,46 +25,12 @@
 #include "texts/MyGlobalTexts.h"
 #include "windows/chooser/InfoWindow.h"
 #include "windows/chooser/myListBox.h"
+#include "windows/details/SheetFonts.h"
 
 namespace {
 
-constexpr int kRowCount = 8;
-const QColor kDowngradedColour(0xFF, 0x00, 0x00);
-// The decisive rows keep their pale rose in both appearances; their text is
-// drawn dark on it, as the light list's rows are, so that it stays readable
-// where the dark appearance's light text would vanish.
-const QColor kHighlightColour(0xF4, 0xD9, 0xDA);
-const QColor kHighlightTextColour(0x00, 0x00, 0x00);
-
-// The grey of a version that was not detected: the layout's grey on a light
-// window, the same distance from the text colour on a dark one.
-QColor hintColour(const QWidget* widget) {
-    return myListBox::IsDarkAppearance(widget) ? QColor(0x93, 0x93, 0x93)
-                                               : QColor(0x6C, 0x6C, 0x6C);
-}
-
-// Sizes are given in points of the original layout; a point is one pixel
-// of the window's coordinates, so fonts are sized in pixels to match.
-QFont fontOfSize(const QWidget* widget, int pixels) {
-    QFont font = widget->font();
-    font.setPixelSize(pixels);
-    return font;
-}
-
 QFont smallSystemFont(const QWidget* widget) {
-    return fontOfSize(widget, 11);
-}
-
-void setTextColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
-// The standard text colour is the window's own, so that a label follows the
-// light or dark appearance (and a change of it) like every other control.
-void setPlainTextColour(QLabel* label) {
-    label->setPalette(QPalette());
+    return SheetFonts::ofSize(widget, 11);
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& frame, const QString& text) {
@@ -94,11 +55,6 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QRect& frame
     button->setText(text);
     button->setAutoDefault(false);
     return button;
-}
-
-QString versionText(const FileClass& f, const QString& version) {
-    return f.AppName + QLatin1Char(' ') + FileInfo::VersionName(version) + QStringLiteral(" (") +
-           version + QLatin1Char(')');
 }
 
 } // namespace
@@ -180,6 +136,7 @@ void MoreInfoSheet::_CreateControls0() {
         return Listbox1_PaintCellText(g, row);
     };
     Listbox1_Opening();
+    list->installEventFilter(this);
 
     auto* time = makeLabel(this, QStringLiteral("Label1"), QRect(421, 206, 109, 20), QString());
     time->setFont(smallSystemFont(this));
@@ -221,10 +178,10 @@ void MoreInfoSheet::_CreateControls0() {
 
     auto* created =
         makeLabel(this, QStringLiteral("LabelCreated"), QRect(101, 233, 426, 20), QString());
-    created->setFont(fontOfSize(this, 17));
+    created->setFont(SheetFonts::ofSize(this, 17));
     auto* saved =
         makeLabel(this, QStringLiteral("LabelSaved"), QRect(101, 260, 426, 20), QString());
-    saved->setFont(fontOfSize(this, 14));
+    saved->setFont(SheetFonts::ofSize(this, 14));
 
     auto* label5 = makeLabel(this, QStringLiteral("Label5"), QRect(10, 233, 85, 20),
                              LocalizedMI::kLabel_Created());
@@ -341,6 +298,15 @@ void MoreInfoSheet::paintEvent(QPaintEvent* event) {
 }
 
 bool MoreInfoSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Listbox1() &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        // The list's own copy would take the current cell alone.
+        if (event->type() == QEvent::KeyPress)
+            copyRow();
+        event->accept();
+        return true;
+    }
     if (watched == hostWindow()) {
         switch (event->type()) {
         case QEvent::Move:
@@ -352,131 +318,6 @@ bool MoreInfoSheet::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void MoreInfoSheet::ResetDisplay() {
-    myListBox* list = Listbox1();
-    for (int row = 0; row < kRowCount; ++row)
-        list->setCellTextAt(row, 1, QString());
-    for (int row = 0; row < kRowCount; ++row)
-        list->setCellTextAt(row, 2, QString());
-    list->setSelectedRowIndex(-1);
-    Label1()->clear();
-    LabelCreated()->clear();
-    LabelSaved()->clear();
-    list->viewport()->update();
-    setPlainTextColour(LabelCreated());
-    setPlainTextColour(LabelSaved());
-    ProgressWheel1()->setVisible(true);
-    update();
-}
-
-void MoreInfoSheet::DisplayInfo(const FileClassPtr& f) {
-    QLabel* created = LabelCreated();
-    QLabel* saved = LabelSaved();
-    setPlainTextColour(created);
-    created->setFont(fontOfSize(this, 17));
-    setPlainTextColour(saved);
-    saved->setFont(fontOfSize(this, 14));
-
-    if (!f) {
-        LabelFileSize()->clear();
-    } else {
-        myListBox* list = Listbox1();
-        const QString values[kRowCount] = {f->File.fileName(),
-                                           f->FinderInfo_Creator,
-                                           f->FinderInfo_FileType,
-                                           f->XMP_CreatorTool,
-                                           f->Kind,
-                                           f->Creator1,
-                                           f->AI8_CreatorVersion,
-                                           f->Creator2};
-        for (int row = 0; row < kRowCount; ++row)
-            list->setCellTextAt(row, 1, values[row]);
-
-        const auto giveHintLook = [this](QLabel* label) {
-            setTextColour(label, hintColour(this));
-            label->setFont(fontOfSize(this, 13));
-        };
-        if (!f->IsIllustratorFile) {
-            if (f->AppName.compare(QStringLiteral("Photoshop"), Qt::CaseInsensitive) == 0)
-                created->setText(QStringLiteral("Photoshop"));
-        } else {
-            if (f->Determine_Created.isEmpty()) {
-                created->setText(LocalizedMI::kLabel_Refer_to_the_List());
-                giveHintLook(created);
-            } else {
-                created->setText(versionText(*f, f->Determine_Created));
-            }
-            if (f->Determine_Saved.isEmpty()) {
-                saved->setText(LocalizedMI::kLabel_Refer_to_the_List());
-                giveHintLook(saved);
-                if (f->Kind.compare(QStringLiteral("EPS"), Qt::CaseInsensitive) == 0 &&
-                    Preferences::pIsNotDetectEPSCompatibleVer)
-                    saved->setText(Localized::Turn_off_EPS_compatible_version_detection());
-            } else {
-                saved->setText(versionText(*f, f->Determine_Saved));
-            }
-        }
-        if (f->IsSavedLowerVersion)
-            setTextColour(saved, kDowngradedColour);
-    }
-
-    Listbox1()->redrawAllCells();
-    ProgressWheel1()->setVisible(false);
-    update();
-}
-
-void MoreInfoSheet::prepareReRead() {
-    LabelFileSize()->setText(
-        LocalizedMI::kLabel_FileSize() +
-        MyGlobal::GetSizeString(static_cast<double>(QFileInfo(myItem.filePath()).size())));
-    ResetDisplay();
-}
-
-void MoreInfoSheet::DetectButton_Pressed() {
-    if (myItem.filePath().isEmpty())
-        return;
-    prepareReRead();
-    if (Preferences::pUseTimeLimit)
-        Timer1()->start();
-    else
-        Timer2()->start();
-}
-
-void MoreInfoSheet::IgnoreButton_Pressed() {
-    if (myItem.filePath().isEmpty())
-        return;
-    prepareReRead();
-    Timer2()->start();
-}
-
-void MoreInfoSheet::Timer1_Action() {
-    reRead(true);
-}
-
-void MoreInfoSheet::Timer2_Action() {
-    reRead(false);
-}
-
-void MoreInfoSheet::reRead(bool useTimeLimit) {
-    // The chooser window keeps its own record until the sheet is closed. A
-    // document that can no longer be read is shown as no record rather than
-    // letting the error escape from the timer into the event loop.
-    try {
-        fc = FileInfo::GetInfoMinimum(QFileInfo(myItem.filePath()), useTimeLimit);
-    } catch (const InspectionError&) {
-        fc.reset();
-    }
-    DisplayInfo(fc);
-    if (!fc)
-        return; // the document is gone: the no-record state stays, without timings
-    myListBox* list = Listbox1();
-    list->setCellTextAt(3, 2, fc->time_XMP_CreatorTool);
-    list->setCellTextAt(5, 2, fc->time_Creator1);
-    list->setCellTextAt(6, 2, fc->time_AI8_CreatorVersion);
-    list->setCellTextAt(7, 2, fc->time_Creator2);
-    Label1()->setText(fc->time_TotalSeconds + QLatin1Char(' ') + Localized::kSeconds());
 }
 
 void MoreInfoSheet::Slider1_Opening() {
@@ -503,29 +344,6 @@ void MoreInfoSheet::Listbox1_Opening() {
     for (int column = 0; column < 3; ++column)
         list->setColumnSortable(column, false);
     list->setColumnAlignmentAt(2, Qt::AlignRight | Qt::AlignVCenter);
-}
-
-bool MoreInfoSheet::isDecisiveRow(int row) const {
-    if (!fc || !fc->IsIllustratorFile || fc->AI8_CreatorVersion.isEmpty())
-        return false;
-    if (fc->Kind.compare(QStringLiteral("Ai"), Qt::CaseInsensitive) == 0)
-        return row == 5 || row == 6;
-    if (fc->Kind.compare(QStringLiteral("EPS"), Qt::CaseInsensitive) == 0)
-        return fc->hasCreator2 ? (row == 6 || row == 7) : (row == 5 || row == 6);
-    return false;
-}
-
-bool MoreInfoSheet::Listbox1_PaintCellBackground(QPainter& g, int row, int, int width, int height) {
-    if (isDecisiveRow(row))
-        g.fillRect(QRect(0, 0, width, height), kHighlightColour);
-    return true;
-}
-
-bool MoreInfoSheet::Listbox1_PaintCellText(QPainter& g, int row) {
-    // A selected row is drawn in the selection's colours, never highlighted.
-    if (isDecisiveRow(row) && !Listbox1()->isRowSelected(row))
-        g.setPen(kHighlightTextColour);
-    return false;
 }
 
 void MoreInfoSheet::PushButton1_Pressed() {
@@ -571,65 +389,6 @@ void MoreInfoSheet::Event_Closing() {
     Preferences::pMoreInfoSheetWidth = width();
     if (iw)
         iw->runAttachedWindow();
-}
-
-QString MoreInfoSheet::getListText() const {
-    const myListBox* list = Listbox1();
-    QString text =
-        LocalizedMI::kInfo() + QLatin1Char('\t') + LocalizedMI::kValue() + QLatin1Char('\n');
-    for (int row = 0; row < list->rowCount(); ++row)
-        text += list->cellTextAt(row, 0) + QLatin1Char('\t') + list->cellTextAt(row, 1) +
-                QLatin1Char('\n');
-    text = text.trimmed();
-    text += QStringLiteral("\n\n----- ") + LocalizedMI::kDecision() + QStringLiteral(" -----\n");
-    text += Label5()->text() + QLatin1Char('\t') + LabelCreated()->text() + QLatin1Char('\n');
-    text += Label6()->text() + QLatin1Char('\t') + LabelSaved()->text();
-    return text;
-}
-
-QFileInfo MoreInfoSheet::ShowSavePanel(const QString& name, const QFileInfo& folder) {
-    // Application-modal, not a sheet on the details sheet.
-    QFileDialog panel(nullptr);
-    panel.setWindowModality(Qt::ApplicationModal);
-    panel.setAcceptMode(QFileDialog::AcceptSave);
-    panel.setFileMode(QFileDialog::AnyFile);
-    // Other extensions are allowed; a name without one gets .txt.
-    panel.setNameFilters({QStringLiteral("*.txt *.TXT")});
-    panel.setDefaultSuffix(QStringLiteral("txt"));
-    panel.setOption(QFileDialog::ReadOnly, false); // folders may be created
-    if (!folder.filePath().isEmpty() && QFileInfo(folder.filePath()).isDir())
-        panel.setDirectory(folder.filePath());
-    panel.selectFile(name);
-    if (panel.exec() != QDialog::Accepted)
-        return {};
-    const QStringList chosen = panel.selectedFiles();
-    if (chosen.isEmpty())
-        return {};
-    return QFileInfo(chosen.first());
-}
-
-void MoreInfoSheet::ExportList() {
-    const QString text = getListText();
-    const QString name = Listbox1()->cellTextAt(0, 1) + QStringLiteral("_FileInfo.txt");
-    const QFileInfo target = ShowSavePanel(name, QFileInfo(myItem.absolutePath()));
-    if (target.filePath().isEmpty())
-        return;
-    QFile file(target.absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return;
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return;
-    // The file name comes from the user: it reaches the shell as one quoted word.
-    Shell::instance().run(QStringLiteral("xattr -w com.apple.TextEncoding \"utf-8;134217984\" ") +
-                          ShellPath(target.absoluteFilePath()));
-}
-
-void MoreInfoSheet::ToClipboard() {
-    QGuiApplication::clipboard()->setText(getListText());
 }
 
 QPushButton* MoreInfoSheet::PushButton1() const {

@@ -60,6 +60,16 @@ public:
     // widens with it, and the user cannot resize the sheet.
     void setSheetWidth(qint64 width);
 
+    // Sets the time limit's slider and the number in its caption.
+    void setSlider(qint64 n);
+
+    // The text export, which no control of the sheet invokes: the list and
+    // the decision as text, saved to a file the user names (with its text
+    // encoding recorded) or put on the clipboard.
+    QString getListText() const;
+    void ExportList();
+    void ToClipboard();
+
     // Shows the sheet window-modally on parentWindow and returns at once.
     // The sheet stays attached to the top of that window's content and
     // moves with it.
@@ -73,8 +83,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    friend struct MoreInfoSheetProbe; // the tests' window into the private part
-
     void Layout();
     void CreateControls();
     void _CreateControls0();
@@ -100,7 +108,6 @@ private:
     QPushButton* DetectButton() const;
     QCheckBox* CheckBoxNotEPSCompatible() const;
 
-    void setSlider(qint64 n);
     // Whether the row holds a value that decided the versions of fc.
     bool isDecisiveRow(int row) const;
     void placeList();
@@ -109,11 +116,10 @@ private:
     void reRead(bool useTimeLimit);
     void prepareReRead();
 
-    // Text export.
-    QString getListText() const;
-    void ExportList();
     QFileInfo ShowSavePanel(const QString& name, const QFileInfo& folder);
-    void ToClipboard();
+    // The selected (or else the current) row's caption and value, to the
+    // clipboard: what Ctrl+C in the list copies.
+    void copyRow();
 
     bool m_closing = false; // the Close button asked for the closing
 };

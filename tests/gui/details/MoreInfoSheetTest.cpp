@@ -1,7 +1,9 @@
 // The details sheet: its frame, its display of a record, the row
 // highlighting, its settings controls and its re-reads of real documents.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -436,6 +438,48 @@ TEST_F(SheetTest, HighlightShowsOnScreenExceptOnTheSelectedRow) {
     EXPECT_NE(colourOfRow(4), QColor(0xF4, 0xD9, 0xDA));
     list->setSelectedRowIndex(5);
     EXPECT_NE(colourOfRow(5), QColor(0xF4, 0xD9, 0xDA));
+}
+
+// Ctrl+C in the list copies the row as the user reads it: its caption and
+// its value, not only the cell that happens to be current.
+TEST_F(SheetTest, CtrlCInTheListCopiesTheRowsCaptionAndValue) {
+    MoreInfoSheet sheet;
+    auto f = record(QStringLiteral("Ai"), true, QStringLiteral("25.3.1"), QStringLiteral("24.0"));
+    sheet.fc = f;
+    sheet.DisplayInfo(f);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    myListBox* list = Probe::list(sheet);
+    list->setFocus();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(6, 0)).center());
+    ASSERT_EQ(list->selectedRowIndex(), 6);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("PostScript: AI8_CreatorVersion\t25.3.1"));
+}
+
+// The list shows that it has the keyboard focus also before any row is
+// chosen: a ring in the highlight colour around it.
+TEST_F(SheetTest, TheListShowsTheKeyboardFocus) {
+    MoreInfoSheet sheet;
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    myListBox* list = Probe::list(sheet);
+    const QColor highlight = sheet.palette().color(QPalette::Highlight);
+    const auto ringShown = [&] {
+        const QImage shot = sheet.grab().toImage();
+        const QRect frame = list->geometry();
+        return shot.pixelColor(frame.left() - 1, frame.center().y()) == highlight &&
+               shot.pixelColor(frame.center().x(), frame.bottom() + 1) == highlight;
+    };
+    Probe::ignoreButton(sheet)->setFocus();
+    EXPECT_FALSE(ringShown());
+    QTest::keyClick(&sheet, Qt::Key_Backtab); // to the list, as Shift+Tab goes
+    QTRY_VERIFY(list->hasFocus());
+    EXPECT_EQ(list->selectedRowIndex(), -1);
+    EXPECT_TRUE(ringShown());
 }
 
 // Re-reading real documents.

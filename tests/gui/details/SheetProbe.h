@@ -4,23 +4,38 @@
 // small documents for it to read.
 
 #include <QByteArray>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QString>
 #include <QTemporaryDir>
 
 #include "windows/chooser/myListBox.h"
 #include "windows/details/MoreInfoSheet.h"
 
+// The sheet's controls by their names, and its cell painting as the list
+// asks for it.
 struct MoreInfoSheetProbe {
-    static myListBox* list(MoreInfoSheet& s) { return s.Listbox1(); }
-    static QPushButton* ignoreButton(MoreInfoSheet& s) { return s.IgnoreButton(); }
-    static QPushButton* detectButton(MoreInfoSheet& s) { return s.DetectButton(); }
-    static QCheckBox* timeLimitBox(MoreInfoSheet& s) { return s.CheckBoxTimeLimit(); }
-    static QCheckBox* epsBox(MoreInfoSheet& s) { return s.CheckBoxNotEPSCompatible(); }
+    template <class T> static T* named(MoreInfoSheet& s, const char* name) {
+        return s.findChild<T*>(QLatin1String(name));
+    }
+    static myListBox* list(MoreInfoSheet& s) { return named<myListBox>(s, "Listbox1"); }
+    static QPushButton* ignoreButton(MoreInfoSheet& s) {
+        return named<QPushButton>(s, "IgnoreButton");
+    }
+    static QPushButton* detectButton(MoreInfoSheet& s) {
+        return named<QPushButton>(s, "DetectButton");
+    }
+    static QCheckBox* timeLimitBox(MoreInfoSheet& s) {
+        return named<QCheckBox>(s, "CheckBoxTimeLimit");
+    }
+    static QCheckBox* epsBox(MoreInfoSheet& s) {
+        return named<QCheckBox>(s, "CheckBoxNotEPSCompatible");
+    }
     static void setSlider(MoreInfoSheet& s, qint64 n) { s.setSlider(n); }
     static bool paintCell(MoreInfoSheet& s, QPainter& g, int row, int column, int w, int h) {
-        return s.Listbox1_PaintCellBackground(g, row, column, w, h);
+        return list(s)->PaintCellBackground(g, row, column, w, h);
     }
     static QString listText(MoreInfoSheet& s) { return s.getListText(); }
     static void exportList(MoreInfoSheet& s) { s.ExportList(); }
