@@ -461,7 +461,7 @@ TEST_F(SheetTest, CtrlCInTheListCopiesTheRowsCaptionAndValue) {
 }
 
 // The list shows that it has the keyboard focus also before any row is
-// chosen: a ring in the highlight colour around it.
+// chosen: a ring in the highlight colour over its border.
 TEST_F(SheetTest, TheListShowsTheKeyboardFocus) {
     MoreInfoSheet sheet;
     sheet.show();
@@ -471,8 +471,8 @@ TEST_F(SheetTest, TheListShowsTheKeyboardFocus) {
     const auto ringShown = [&] {
         const QImage shot = sheet.grab().toImage();
         const QRect frame = list->geometry();
-        return shot.pixelColor(frame.left() - 1, frame.center().y()) == highlight &&
-               shot.pixelColor(frame.center().x(), frame.bottom() + 1) == highlight;
+        return shot.pixelColor(frame.left(), frame.center().y()) == highlight &&
+               shot.pixelColor(frame.center().x(), frame.bottom()) == highlight;
     };
     Probe::ignoreButton(sheet)->setFocus();
     EXPECT_FALSE(ringShown());

@@ -330,8 +330,9 @@ TEST(EditMenu, ItemsAreOnOnlyWhereTheFocusedControlCanTakeThem) {
     } cases[] = {
         {check, {false, false, false, false, false, false, false}},
         {list, {false, false, false, false, false, false, false}},
-        {field, {true, true, true, true, true, false, true}},
-        {readOnly, {false, false, false, true, false, false, true}},
+        // Copy needs a selection; neither field has one yet.
+        {field, {true, true, true, false, true, false, true}},
+        {readOnly, {false, false, false, false, false, false, true}},
     };
     for (const auto& c : cases) {
         c.focus->setFocus();
@@ -344,6 +345,11 @@ TEST(EditMenu, ItemsAreOnOnlyWhereTheFocusedControlCanTakeThem) {
         emit TheMainMenuBar().item(QStringLiteral("EditMenu"))->menu()->aboutToShow();
         EXPECT_EQ(enabled("EditCopy"), c.on.at(3));
     }
+
+    readOnly->setText(QStringLiteral("text"));
+    readOnly->setFocus();
+    readOnly->selectAll();
+    EXPECT_TRUE(enabled("EditCopy")) << "a selection to copy";
 
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setFocus();

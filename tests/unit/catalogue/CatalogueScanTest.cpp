@@ -8,6 +8,7 @@
 #include "catalogue/RunningBundles.h"
 #include "mock/TestBundles.h"
 #include "platform/ProcessList.h"
+#include "platform/Scripts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,7 +90,13 @@ TEST_F(CatalogueScan, FoldersWhoseNamesAreNotUtf8AreReadByTheirBytes) {
     RunningBundles::mayHaveChanged();
     IllustratorApp::getAppALLRefresh();
     EXPECT_TRUE(app->isbooted);
-    EXPECT_EQ(RunningBundles::requestQuit(app->appPackege).asked, 1);
+    // The chooser's quit: the path is an AppleScript string literal.
+    QString literal = app->appPackege.absoluteFilePath();
+    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    literal.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    EXPECT_TRUE(Scripts::instance()
+                    .runSource(QStringLiteral("quit application (POSIX path of \"%1\")").arg(literal))
+                    .ok);
     bundles.killAll();
     // Named as text again, so that the test's folder can be removed.
     ASSERT_EQ(std::rename(renamed.constData(), folder.constData()), 0);
