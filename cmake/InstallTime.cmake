@@ -2,7 +2,7 @@
 # prefix is known.
 
 # The Exec argument of a desktop entry for a program at an absolute path, as
-# the desktop entry specification asks: quoted when it holds a character
+# the desktop entry format wants: quoted when it holds a character
 # that is reserved there (in quotes, " ` $ and \ get a backslash), a percent
 # sign doubled, and every backslash doubled once more by the string escapes
 # of the entry's values. A path without such characters stays bare, which

@@ -213,7 +213,7 @@ TEST_F(InstallEndToEnd, InstallsWhatTheDesktopNeedsAndUninstallsToNothing) {
             << "not listed: " << file.toStdString();
     }
     // The desktop entry starts the program where it lies, quoted as the
-    // specification asks; one main category; only Illustrator's types.
+    // desktop entry format wants; one main category; only Illustrator's types.
     QFile entry(prefix + QStringLiteral("/share/applications/tavi-ai.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = entry.readAll().split('\n');
