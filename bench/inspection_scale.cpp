@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "PlainRead.h"
 #include "RandomBytes.h"
 #include "inspection/FileInfo.h"
 #include "mock/SettingsDefaults.h"
@@ -54,27 +55,6 @@ public:
         return QFileInfo(path);
     }
 };
-
-// What a program that only reads the file pays: a read loop, front to back.
-double plainReadSeconds(const QByteArray& path) {
-    static std::vector<char> buffer(128 * 1024);
-    QElapsedTimer timer;
-    timer.start();
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd < 0)
-        std::abort();
-    while (::read(fd, buffer.data(), buffer.size()) > 0) {
-    }
-    ::close(fd);
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
-
-template <class F> double secondsOf(F&& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
 
 const QByteArray kTail = "%%Creator: Adobe Illustrator(R) 24.0\n%%AI8_CreatorVersion: 25.3.1\n";
 

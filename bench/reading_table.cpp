@@ -31,6 +31,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "PlainRead.h"
 #include "RandomBytes.h"
 #include "inspection/FileInfo.h"
 #include "mock/SettingsDefaults.h"
@@ -64,27 +65,6 @@ QFileInfo scratchFile(const QString& name, const std::function<void(QFile&)>& wr
     return QFileInfo(path);
 }
 
-double plainReadSeconds(const QString& name) {
-    static std::vector<char> buffer(128 * 1024);
-    const QByteArray path = QFile::encodeName(name);
-    QElapsedTimer timer;
-    timer.start();
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd < 0)
-        std::abort();
-    while (::read(fd, buffer.data(), buffer.size()) > 0) {
-    }
-    ::close(fd);
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
-
-template <class F> double secondsOf(F&& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
-
 const QByteArray kVersions = "%%Creator: Adobe Illustrator(R) 24.0\n%%AI8_CreatorVersion: 25.3.1\n";
 
 QByteArray drawingLines(qsizetype bytes, const QByteArray& lead, int lineBytes) {
@@ -111,7 +91,7 @@ void pairRow(benchmark::State& state, const QFileInfo& file, double bound,
     double reading = 0;
     double read = 0;
     for (auto _ : state) {
-        read += plainReadSeconds(file.filePath());
+        read += plainReadSeconds(QFile::encodeName(file.filePath()));
         FileClassPtr record;
         const double seconds = secondsOf([&] { record = FileInfo::GetInfoMinimum(file, true); });
         if (!record || !check(*record)) {
