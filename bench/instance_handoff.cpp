@@ -22,7 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "shell/SingleInstance.h"
+#include "shell/instance/SingleInstance.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "shell/SingleInstance.h"
+#include "shell/instance/SingleInstance.h"
 
 namespace {
 

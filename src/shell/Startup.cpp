@@ -22,11 +22,11 @@
 #include "shell/FileTypeGroup1.h"
 #include "shell/MainMenuBar.h"
 #include "shell/ShellAppHost.h"
-#include "shell/SingleInstance.h"
-#include "shell/StartsUnderWay.h"
 #include "shell/TerminationSignals.h"
 #include "shell/TestAutomation.h"
 #include "shell/WindowWithoutTray.h"
+#include "shell/instance/SingleInstance.h"
+#include "shell/instance/StartsUnderWay.h"
 #include "support/widgets/DeferredIconEngine.h"
 #include "texts/Texts.h"
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "e2e/shell/EndToEndFixture.h"
-#include "shell/SingleInstance.h"
+#include "shell/instance/SingleInstance.h"
 
 namespace {
 

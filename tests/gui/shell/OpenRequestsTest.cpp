@@ -12,7 +12,7 @@
 
 #include "catalogue/ShellPath.h"
 #include "gui/shell/ShellFixture.h"
-#include "shell/OpenRequestInbox.h"
+#include "shell/instance/OpenRequestInbox.h"
 
 namespace {
 

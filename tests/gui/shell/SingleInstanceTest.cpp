@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 
 #include "gui/shell/ShellFixture.h"
-#include "shell/OpenRequestInbox.h"
-#include "shell/SingleInstance.h"
+#include "shell/instance/OpenRequestInbox.h"
+#include "shell/instance/SingleInstance.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mock/Fakes.h"
-#include "shell/StartsUnderWay.h"
+#include "shell/instance/StartsUnderWay.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/StartsUnderWay.h"
+#include "shell/instance/StartsUnderWay.h"
 
 #include <QCoreApplication>
 #include <QDir>

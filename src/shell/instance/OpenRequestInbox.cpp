@@ -1,4 +1,4 @@
-#include "shell/OpenRequestInbox.h"
+#include "shell/instance/OpenRequestInbox.h"
 
 #include <QMutexLocker>
 

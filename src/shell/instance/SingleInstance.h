@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "shell/OpenRequestInbox.h"
+#include "shell/instance/OpenRequestInbox.h"
 
 class QLockFile;
 class QThread;
