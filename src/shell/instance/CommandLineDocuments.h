@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// The documents of the command line: every argument after the program's
+// name, made absolute, in the bytes the system gave (a name need not be
+// valid UTF-8; the intake decides what can be opened). A name relative to a
+// working folder that cannot be told names no file this start can find (it
+// would be read as one in "/"): it is left out, and the terminal says so.
+namespace CommandLineDocuments {
+QList<QByteArray> of(int argc, char** argv);
+} // namespace CommandLineDocuments
