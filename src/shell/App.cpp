@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QScopedValueRollback>
-#include <QThread>
 
 #include <cerrno>
 #include <exception>
@@ -19,11 +17,11 @@
 #include "platform/Shell.h"
 #include "settings/Preferences.h"
 #include "shell/AboutPanel.h"
+#include "shell/DocumentFailure.h"
 #include "shell/MainMenuBar.h"
 #include "shell/MyApplicationDelegate.h"
 #include "shell/TerminationSignals.h"
-#include "shell/instance/OpenRequestInbox.h"
-#include "support/ByteNames.h"
+#include "shell/instance/OpenRequestIntake.h"
 #include "support/Globals.h"
 #include "support/TextNumbers.h"
 #include "support/widgets/WindowEx.h"
@@ -38,11 +36,6 @@ namespace {
 class App* g_app = nullptr;
 
 const QChar CR(13);
-
-// How often the run looks again for starts on their way: one ends within
-// milliseconds of handing over, and each look reads a few files of each
-// start, which on a loaded machine is time taken from the starts.
-constexpr unsigned long kStartsPollMs = 20;
 
 bool equalsIgnoringCase(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -88,15 +81,6 @@ void App::OpenDocument(const QList<QFileInfo>& items) {
 
 namespace {
 
-// A document that could not be read ends neither the batch nor the
-// documents queued so far: the user is told which one and why, and the run
-// goes on with the next.
-void reportDocumentFailure(const QString& name, bool reading, const QString& reason) {
-    const QString message =
-        reading ? Localized::kAlert_DocumentNotRead() : Localized::kAlert_DocumentNotHandled();
-    Globals::ShowAlertModalOK(message.arg(name), reason + CR + Localized::kAlert_DocumentSkipped());
-}
-
 QString nameOf(const QFileInfo& item) {
     return item.fileName().isEmpty() ? item.filePath() : item.fileName();
 }
@@ -109,15 +93,6 @@ bool isOutOfReach(const QString& path) {
            errno == EACCES;
 }
 
-// What the intake would accept by its kind: a missing item or a folder is
-// rejected without a word, whatever its name.
-bool mayBeADocument(const QByteArray& path) {
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0)
-        return errno != ENOENT && errno != ENOTDIR;
-    return !S_ISDIR(info.st_mode);
-}
-
 } // namespace
 
 void App::Event_OpenDocument(const QList<QFileInfo>& items) {
@@ -126,7 +101,7 @@ void App::Event_OpenDocument(const QList<QFileInfo>& items) {
         // Nothing else is picked up while an alert below waits: a request
         // taken then would count as the next open event before this one has
         // started the run, and no run would start at all.
-        const QScopedValueRollback<bool> holdRequests(m_pickingUp, true);
+        const OpenRequestIntake::Hold holdRequests(m_intake);
         for (QFileInfo item : items) {
             const QString given = item.filePath();
             // A link (the desktop's alias) stands for its target; a link whose
@@ -146,48 +121,10 @@ void App::Event_OpenDocument(const QList<QFileInfo>& items) {
     // Requests still waiting in the inbox, and starts still on their way to
     // it, are documents to come (the run waits for them). The test closes
     // the inbox in the same step, so none can slip in after it.
-    if (DropItems.isEmpty() && !startsUnderWay() && (!m_inbox || m_inbox->closeIfEmpty()))
+    if (DropItems.isEmpty() && (!m_intake || m_intake->closeIfNoneToCome()))
         Globals::AppQuit();
     if (countDrop == 1)
         RunStart();
-}
-
-void App::openRequest(const QList<QByteArray>& paths) {
-    if (paths.isEmpty()) {
-        setFrontmost();
-        return;
-    }
-    QList<QFileInfo> items;
-    QList<QByteArray> unusable;
-    for (const QByteArray& path : paths) {
-        const QString name = QFile::decodeName(path);
-        // Files are named by text here. A name whose bytes are not valid in
-        // the system's encoding would come back as other bytes, possibly the
-        // name of another file that looks alike, so it is not opened at all.
-        if (ByteNames::isText(path))
-            items.append(QFileInfo(name));
-        else if (mayBeADocument(path))
-            unusable.append(path);
-    }
-    // Nothing else is picked up while the alerts wait: a request taken now
-    // could start the run before this one's documents have joined it.
-    m_pickingUp = true;
-    for (const QByteArray& path : std::as_const(unusable))
-        reportDocumentFailure(ByteNames::shown(path.mid(path.lastIndexOf('/') + 1)), true,
-                              Localized::kAlert_NameNotUtf8());
-    m_pickingUp = false;
-    deliver(AppleEvent::openDocuments(items));
-}
-
-void App::pickUpOpenRequests() {
-    if (!m_inbox || m_pickingUp)
-        return;
-    while (const std::optional<QList<QByteArray>> request = m_inbox->take())
-        openRequest(*request);
-}
-
-bool App::startsUnderWay() {
-    return m_inbox && m_startsUnderWay && m_startsUnderWay();
 }
 
 void App::RunStart() {
@@ -197,20 +134,13 @@ void App::RunStart() {
         // Between two documents: a termination signal ends the program
         // here, and the documents of later starts join the batch.
         TerminationSignals::honour();
-        pickUpOpenRequests();
+        if (m_intake)
+            m_intake->pickUp();
         if (index >= DropItems.size()) {
-            // Starts made together with this one may still be on their way:
-            // their documents join this batch rather than launching apart.
-            if (startsUnderWay()) {
-                QThread::msleep(kStartsPollMs);
-                continue;
-            }
-            // Closed in one step with the test that nothing waits: a later
-            // start is either picked up above or told that it is too late.
-            if (!m_inbox || m_inbox->closeIfEmpty())
+            // Documents still to come (starts on their way) join this batch
+            // rather than launching apart.
+            if (!m_intake || m_intake->closeOrWait())
                 break;
-            // A start was told its request is taken and has yet to confirm.
-            m_inbox->waitWhileHeld(int(kStartsPollMs));
             continue;
         }
         const QFileInfo item = DropItems.at(index);

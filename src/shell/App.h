@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 #include "inspection/FileClass.h"
@@ -14,7 +13,7 @@
 
 class InfoWindow;
 class MyApplicationDelegate;
-class OpenRequestInbox;
+class OpenRequestIntake;
 class QObject;
 
 // The application object: one for the whole run. It keeps the documents
@@ -60,22 +59,10 @@ public:
     void RunStart();
     void showInfoWindow(const FileClassPtr& fc, bool showAlertIcon);
 
-    // Where this start's documents and those handed over by later starts
-    // wait for the run (none: every request arrives as an event). The run
-    // keeps the inbox open while startsUnderWay (when given) says that other
-    // starts may still hand over to it.
-    void setOpenRequestInbox(OpenRequestInbox* inbox,
-                             std::function<bool()> startsUnderWay = nullptr) {
-        m_inbox = inbox;
-        m_startsUnderWay = std::move(startsUnderWay);
-    }
-    // Delivers the waiting requests, oldest first, as open-document events:
-    // the first one starts the run, which picks up the rest itself.
-    void pickUpOpenRequests();
-    // One open request: the documents' paths as the system gave them. A
-    // name that cannot be opened as given gets an alert and is left out;
-    // a request without documents brings the program to the front.
-    void openRequest(const QList<QByteArray>& paths);
+    // The hand-off's intake, asked between documents for the requests of
+    // later starts and, after the last one, whether more may come (none:
+    // every request arrives as an event, and nothing more comes).
+    void setOpenRequests(OpenRequestIntake* intake) { m_intake = intake; }
 
     // Start-up checks and warnings.
     qint64 SystemVer();
@@ -94,12 +81,7 @@ protected:
     void OpenDocument(const QList<QFileInfo>& items) override;
 
 private:
-    // Whether documents may still come: a start on its way to the inbox.
-    bool startsUnderWay();
-
-    OpenRequestInbox* m_inbox = nullptr;
-    std::function<bool()> m_startsUnderWay;
-    bool m_pickingUp = false;
+    OpenRequestIntake* m_intake = nullptr;
 };
 
 // The one application object; every caller gets the same.

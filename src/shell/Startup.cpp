@@ -2,15 +2,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
 
-#include <cerrno>
 #include <cstdio>
-#include <optional>
-#include <unistd.h>
+#include <functional>
 
 #include "platform/AppHost.h"
 #include "platform/qt/QtAlerts.h"
@@ -25,54 +22,14 @@
 #include "shell/TerminationSignals.h"
 #include "shell/TestAutomation.h"
 #include "shell/WindowWithoutTray.h"
+#include "shell/instance/CommandLineDocuments.h"
+#include "shell/instance/OpenRequestIntake.h"
 #include "shell/instance/SingleInstance.h"
 #include "shell/instance/StartsUnderWay.h"
 #include "support/widgets/DeferredIconEngine.h"
 #include "texts/Texts.h"
 
 namespace Startup {
-
-namespace {
-
-// The working folder; empty when it cannot be told (it was deleted, or a
-// folder on its path no longer lets us in).
-QByteArray workingFolder() {
-    QByteArray folder(4096, '\0');
-    while (::getcwd(folder.data(), size_t(folder.size())) == nullptr) {
-        if (errno != ERANGE)
-            return QByteArray();
-        folder.resize(folder.size() * 2);
-    }
-    folder.truncate(qsizetype(qstrlen(folder.constData())));
-    return folder;
-}
-
-// The documents of the command line: every argument after the program's
-// name, made absolute, in the bytes the system gave (a name need not be
-// valid UTF-8; the intake decides what can be opened). A name relative to a
-// working folder that cannot be told names no file this start can find (it
-// would be read as one in "/"): it is left out, and the terminal says so.
-QList<QByteArray> documentsOf(int argc, char** argv) {
-    QList<QByteArray> paths;
-    std::optional<QByteArray> folder;
-    for (int i = 1; i < argc; ++i) {
-        QByteArray path(argv[i]);
-        if (!path.startsWith('/')) {
-            if (!folder)
-                folder = workingFolder();
-            if (folder->isEmpty()) {
-                std::fprintf(stderr, "%s: %s was not opened: the working folder is gone\n",
-                             TAVI_APP_NAME, path.toPercentEncoding("/ ").constData());
-                continue;
-            }
-            path = *folder + '/' + path;
-        }
-        paths.append(path);
-    }
-    return paths;
-}
-
-} // namespace
 
 void installDesktopServices() {
     static QtAlerts alerts;
@@ -89,7 +46,7 @@ int run(int argc, char** argv) {
     // Who runs the documents is settled first, before the application object
     // exists: a later start hands over at once, and of several starts at the
     // same moment exactly one becomes the running instance.
-    const QList<QByteArray> documents = documentsOf(argc, argv);
+    const QList<QByteArray> documents = CommandLineDocuments::of(argc, argv);
     if (argc > 1 && documents.isEmpty())
         return 1; // none of the names could be found; the terminal said why
     // The lock file records the holder's name, by which a later start tells
@@ -148,16 +105,17 @@ int run(int argc, char** argv) {
     // apart. The instance waits for those still on their way before its
     // launches, so that their documents join its one launch per version; a
     // run that nobody can hand over to has nobody to wait for.
-    if (serving)
-        app.setOpenRequestInbox(&instance.inbox(), [&startsUnderWay, logged = false]() mutable {
+    OpenRequestIntake intake(
+        app, &instance.inbox(),
+        serving ? std::function<bool()>([&startsUnderWay, logged = false]() mutable {
             const bool any = startsUnderWay.any();
             if (any && !logged)
                 TestAutomation::log(QStringLiteral("waiting for starts on their way"));
             logged = logged || any;
             return any;
-        });
-    else
-        app.setOpenRequestInbox(&instance.inbox());
+        })
+                : nullptr);
+    app.setOpenRequests(&intake);
 
     installDesktopServices();
     static ShellAppHost host([&app] { app.Event_Closing(); }, [&instance] { instance.stop(); });
@@ -174,14 +132,14 @@ int run(int argc, char** argv) {
     });
     QObject::connect(&instance, &SingleInstance::requestPosted, &app, [&](qsizetype) {
         if (opened)
-            app.pickUpOpenRequests();
+            intake.pickUp();
     });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, [] { host.runClosing(); });
 
     QTimer::singleShot(0, &app, [&] {
         app.Event_Opening();
         opened = true;
-        app.pickUpOpenRequests();
+        intake.pickUp();
         WindowWithoutTray::offer(app);
     });
 

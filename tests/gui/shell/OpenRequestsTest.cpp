@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -13,6 +16,7 @@
 #include "catalogue/ShellPath.h"
 #include "gui/shell/ShellFixture.h"
 #include "shell/instance/OpenRequestInbox.h"
+#include "shell/instance/OpenRequestIntake.h"
 
 namespace {
 
@@ -54,7 +58,7 @@ protected:
         installIllustrator(QStringLiteral("Adobe Illustrator 2020"), QStringLiteral("24.0.0"));
         IllustratorApp::getAppALL();
         ASSERT_EQ(IllustratorApp::AppClassALL.size(), 1);
-        app->setOpenRequestInbox(&inbox);
+        takeRequests();
     }
 
     // An Illustrator 24 document; name is bytes, any bytes.
@@ -108,7 +112,15 @@ protected:
         ShellTest::TearDown();
     }
 
+    // The run takes its requests from the inbox, asking startsUnderWay
+    // (when given) whether more may come.
+    void takeRequests(std::function<bool()> startsUnderWay = nullptr) {
+        intake = std::make_unique<OpenRequestIntake>(*app, &inbox, std::move(startsUnderWay));
+        app->setOpenRequests(intake.get());
+    }
+
     OpenRequestInbox inbox;
+    std::unique_ptr<OpenRequestIntake> intake;
     QTemporaryDir docs;
 
 private:
@@ -120,7 +132,7 @@ TEST_F(OpenRequestsTest, RequestsParkedDuringTheOpeningJoinTheFirstRun) {
     const QByteArray b = document("b.ai");
     inbox.post({a}); // this start's own documents
     inbox.post({b}); // a later start, handed over while an opening alert waited
-    app->pickUpOpenRequests();
+    intake->pickUp();
     EXPECT_EQ(app->countDrop, 2);
     EXPECT_EQ(app->DropItems.size(), 2);
     EXPECT_EQ(launches(), QStringList{launchOf({a, b})});
@@ -134,7 +146,7 @@ TEST_F(OpenRequestsTest, ARequestArrivingBetweenDocumentsJoinsTheRun) {
     // Reading /proc/self/mem fails: its alert is the moment of the hand-off.
     alerts.onDialog = [&](const MessageDialogSpec&) { EXPECT_TRUE(inbox.post({c})); };
     inbox.post({"/proc/self/mem", a});
-    app->pickUpOpenRequests();
+    intake->pickUp();
     ASSERT_EQ(alerts.dialogs.size(), 1);
     EXPECT_EQ(app->countDrop, 2);
     EXPECT_EQ(launches(), QStringList{launchOf({a, c})});
@@ -144,7 +156,7 @@ TEST_F(OpenRequestsTest, AFirstRequestWithNothingToOpenWaitsForTheNextOne) {
     const QByteArray b = document("b.ai");
     inbox.post({QFile::encodeName(docs.path()) + "/gone.ai"});
     inbox.post({b});
-    app->pickUpOpenRequests();
+    intake->pickUp();
     EXPECT_EQ(host.quitCodes, QList<int>{0}) << "only after the launch";
     EXPECT_EQ(launches(), QStringList{launchOf({b})});
 }
@@ -156,14 +168,14 @@ TEST_F(OpenRequestsTest, AStartOnItsWayJoinsTheLaunch) {
     const QByteArray a = document("a.ai");
     const QByteArray b = document("b.ai");
     int asked = 0;
-    app->setOpenRequestInbox(&inbox, [&] {
+    takeRequests([&] {
         if (++asked == 2) {
             EXPECT_TRUE(inbox.post({b})) << "handed over while the run waits";
         }
         return asked <= 2;
     });
     inbox.post({a});
-    app->pickUpOpenRequests();
+    intake->pickUp();
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(launches(), QStringList{launchOf({a, b})});
     EXPECT_FALSE(inbox.post({document("c.ai")})) << "closed before the launches";
@@ -171,12 +183,12 @@ TEST_F(OpenRequestsTest, AStartOnItsWayJoinsTheLaunch) {
 
 TEST_F(OpenRequestsTest, WithNoStartOnItsWayTheRunLaunchesAtOnce) {
     int asked = 0;
-    app->setOpenRequestInbox(&inbox, [&] {
+    takeRequests([&] {
         ++asked;
         return false;
     });
     inbox.post({document("a.ai")});
-    app->pickUpOpenRequests();
+    intake->pickUp();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(launches().size(), 1);
     EXPECT_EQ(host.quitCodes, QList<int>{0});
@@ -185,20 +197,20 @@ TEST_F(OpenRequestsTest, WithNoStartOnItsWayTheRunLaunchesAtOnce) {
 TEST_F(OpenRequestsTest, AFirstRequestWithNothingToOpenWaitsForAStartOnItsWay) {
     const QByteArray b = document("b.ai");
     int asked = 0;
-    app->setOpenRequestInbox(&inbox, [&] {
+    takeRequests([&] {
         if (++asked == 2)
             inbox.post({b});
         return asked <= 2;
     });
     inbox.post({QFile::encodeName(docs.path()) + "/gone.ai"});
-    app->pickUpOpenRequests();
+    intake->pickUp();
     EXPECT_EQ(launches(), QStringList{launchOf({b})});
     EXPECT_EQ(host.quitCodes, QList<int>{0}) << "only after the launch";
 }
 
 TEST_F(OpenRequestsTest, ARequestWithoutDocumentsBringsTheProgramForward) {
     inbox.post({});
-    app->pickUpOpenRequests();
+    intake->pickUp();
     EXPECT_EQ(host.frontmostRequests, 1);
     EXPECT_EQ(app->countDrop, 0);
     EXPECT_TRUE(host.quitCodes.isEmpty());
@@ -212,7 +224,7 @@ TEST_F(OpenRequestsTest, NamesThatAreNotUtf8AreReportedOnceAndNeverConfused) {
     const QByteArray folder = QFile::encodeName(docs.path()) + "/folder\xFF";
     ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
     inbox.post({invalid, ok, QFile::encodeName(docs.path()) + "/gone\xFF.ai", folder});
-    app->pickUpOpenRequests();
+    intake->pickUp();
     ASSERT_EQ(alerts.dialogs.size(), 1) << "missing items and folders are dropped as ever";
     EXPECT_EQ(alerts.dialogs[0].message,
               QStringLiteral("The document \u201Cx\\xFF.ai\u201D could not be read."));
@@ -237,7 +249,7 @@ TEST_F(OpenRequestsTest, UnusableNamesAreShownWithTheirBytesEscaped) {
     for (const auto& c : cases) {
         alerts.dialogs.clear();
         app->countDrop = 1; // a run is under way: the request only adds
-        app->openRequest({document(c.name)});
+        intake->openRequest({document(c.name)});
         ASSERT_EQ(alerts.dialogs.size(), 1) << c.name.toHex().toStdString();
         EXPECT_EQ(alerts.dialogs[0].message,
                   QStringLiteral("The document \u201C%1\u201D could not be read.").arg(c.shown));
@@ -246,7 +258,7 @@ TEST_F(OpenRequestsTest, UnusableNamesAreShownWithTheirBytesEscaped) {
 
     ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Japanese, QLocale::Japan)));
     alerts.dialogs.clear();
-    app->openRequest({document("x\xFF.ai")});
+    intake->openRequest({document("x\xFF.ai")});
     ASSERT_EQ(alerts.dialogs.size(), 1);
     EXPECT_EQ(alerts.dialogs[0].message,
               QStringLiteral("書類「x\\xFF.ai」を読み込めませんでした。"));
@@ -262,7 +274,7 @@ TEST_F(OpenRequestsTest, ItemsBehindAFolderThatKeepsTheUserOutAreReported) {
     if (hidden.isEmpty())
         GTEST_SKIP() << "the closed folder lets this process in";
     inbox.post({hidden, a});
-    app->pickUpOpenRequests();
+    intake->pickUp();
     ASSERT_EQ(alerts.dialogs.size(), 1);
     EXPECT_EQ(alerts.dialogs[0].message,
               QStringLiteral("The document \u201Cin.ai\u201D could not be read."));
@@ -284,10 +296,10 @@ TEST_F(OpenRequestsTest, AHandOffDuringTheFirstRequestsAlertJoinsTheRun) {
     // What the instance's event loop does when a later start hands over.
     alerts.onDialog = [&](const MessageDialogSpec&) {
         if (inbox.post({b}))
-            app->pickUpOpenRequests();
+            intake->pickUp();
     };
     inbox.post({hidden, a});
-    app->pickUpOpenRequests();
+    intake->pickUp();
     ASSERT_EQ(alerts.dialogs.size(), 1);
     EXPECT_EQ(alerts.dialogs[0].message,
               QStringLiteral("The document \u201Cin.ai\u201D could not be read."));
@@ -304,7 +316,7 @@ TEST_F(OpenRequestsTest, AFailedLaunchNamesTheVersionAndTheNumberOfDocuments) {
         return respond(command);
     };
     inbox.post({document("a.ai"), document("b.ai")});
-    app->pickUpOpenRequests();
+    intake->pickUp();
     ASSERT_EQ(alerts.dialogs.size(), 1);
     EXPECT_EQ(alerts.dialogs[0].message,
               QStringLiteral("Illustrator 2020 (24.0.0) could not be launched with 2 documents."));
@@ -318,7 +330,7 @@ TEST_F(OpenRequestsTest, AFailedLaunchNamesTheVersionAndTheNumberOfDocuments) {
 TEST_F(OpenRequestsTest, FailedLaunchTextsForOneDocumentAGoneBundleAndInJapanese) {
     shell.respond = [](const QString&) { return Shell::Result{-1, QString(), QString()}; };
     app->countDrop = 1;
-    app->openRequest({document("a.ai")});
+    intake->openRequest({document("a.ai")});
     app->RunStart();
     // The same queue launched again, with nothing more to read: in
     // Japanese, then with the bundle gone.
