@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
 
 namespace Globals {
 
@@ -9,5 +10,11 @@ namespace Globals {
 // the font's pixel size to the default's, never below 1, so that at the
 // default font the layout keeps its geometry to the pixel.
 double fontGrowth(const QFont& font);
+
+// A length, or a frame, of a layout drawn for the default font, grown by a
+// factor from fontGrowth(): each of its numbers rounded on its own, so that
+// a growth of 1 gives it back unchanged.
+int grown(int length, double growth);
+QRect grown(const QRect& frame, double growth);
 
 } // namespace Globals

@@ -238,12 +238,11 @@ void InfoWindow::Event_Opening() {
 }
 
 int InfoWindow::grown(int length) const {
-    return qRound(length * m_growth);
+    return Globals::grown(length, m_growth);
 }
 
 QRect InfoWindow::grown(QRect geometry) const {
-    return QRect(grown(geometry.x()), grown(geometry.y()), grown(geometry.width()),
-                 grown(geometry.height()));
+    return Globals::grown(geometry, m_growth);
 }
 
 void InfoWindow::Event_Closing() {

@@ -1,6 +1,7 @@
 #include "windows/details/MoreInfoSheet.h"
 #include "windows/preferences/TimeLimitControls.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -19,6 +20,7 @@
 #include "settings/Preferences.h"
 #include "shell/MainMenuBar.h"
 #include "support/MyGlobal.h"
+#include "support/widgets/FontGrowth.h"
 #include "support/widgets/ProgressWheel.h"
 #include "texts/Localized.h"
 #include "texts/LocalizedMI.h"
@@ -29,8 +31,8 @@
 
 namespace {
 
-QFont smallSystemFont(const QWidget* widget) {
-    return SheetFonts::ofSize(widget, 11);
+QFont smallSystemFont(const MoreInfoSheet* widget) {
+    return SheetFonts::ofSize(widget, widget->grown(11));
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& frame, const QString& text) {
@@ -59,7 +61,8 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QRect& frame
 
 } // namespace
 
-MoreInfoSheet::MoreInfoSheet(QWidget* parent) : QDialog(parent) {
+MoreInfoSheet::MoreInfoSheet(QWidget* parent)
+    : QDialog(parent), m_growth(Globals::fontGrowth(QApplication::font())) {
     Layout();
     CreateControls();
     Event_Opening();
@@ -73,9 +76,9 @@ void MoreInfoSheet::Layout() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
     setWindowTitle(QString());
     setSizeGripEnabled(false);
-    setMinimumSize(kMinimumWidth, 400);
+    setMinimumSize(narrowestWidth(), grown(400));
     setMaximumSize(32000, 32000);
-    setFixedSize(kMinimumWidth, kHeight);
+    setFixedSize(narrowestWidth(), grown(kHeight));
 }
 
 void MoreInfoSheet::CreateControls() {
@@ -83,7 +86,7 @@ void MoreInfoSheet::CreateControls() {
 }
 
 void MoreInfoSheet::_CreateControls0() {
-    auto* close = makeButton(this, QStringLiteral("PushButton1"), QRect(444, 382, 80, 20),
+    auto* close = makeButton(this, QStringLiteral("PushButton1"), grown(QRect(444, 382, 80, 20)),
                              LocalizedMI::kClose());
     close->setAutoDefault(true);
     close->setDefault(true);
@@ -101,14 +104,14 @@ void MoreInfoSheet::_CreateControls0() {
 
     auto* list = new myListBox(this);
     list->setObjectName(QStringLiteral("Listbox1"));
-    list->setGeometry(20, 20, 510, 182);
+    list->setGeometry(grown(QRect(20, 20, 510, 182)));
     list->setFont(smallSystemFont(this));
     list->setColumnCount(3);
     list->setHasHeader(true);
     list->setHeaderTexts(
         {LocalizedMI::kInfo(), LocalizedMI::kValue(), LocalizedMI::kMicrosecond()});
-    list->setColumnWidths(QStringLiteral("180,*,82"));
-    list->setDefaultRowHeight(19);
+    list->setColumnWidths(QStringLiteral("%1,*,%2").arg(grown(180)).arg(grown(82)));
+    list->setDefaultRowHeight(grown(19));
     list->setHasBorder(true);
     list->setShowGrid(true);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -138,11 +141,12 @@ void MoreInfoSheet::_CreateControls0() {
     Listbox1_Opening();
     list->installEventFilter(this);
 
-    auto* time = makeLabel(this, QStringLiteral("Label1"), QRect(421, 206, 109, 20), QString());
+    auto* time =
+        makeLabel(this, QStringLiteral("Label1"), grown(QRect(421, 206, 109, 20)), QString());
     time->setFont(smallSystemFont(this));
     time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto* ignore = makeButton(this, QStringLiteral("IgnoreButton"), QRect(101, 382, 220, 20),
+    auto* ignore = makeButton(this, QStringLiteral("IgnoreButton"), grown(QRect(101, 382, 220, 20)),
                               MyGlobal::kDetect_Info_without_Limiting_Read_Size());
     ignore->setFont(smallSystemFont(this));
     connect(ignore, &QPushButton::clicked, this, &MoreInfoSheet::IgnoreButton_Pressed);
@@ -151,15 +155,15 @@ void MoreInfoSheet::_CreateControls0() {
     separator->setObjectName(QStringLiteral("Separator1"));
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
-    separator->setGeometry(20, 299, 510, 4);
+    separator->setGeometry(grown(QRect(20, 299, 510, 4)));
 
     auto* size =
-        makeLabel(this, QStringLiteral("LabelFileSize"), QRect(20, 206, 151, 20), QString());
+        makeLabel(this, QStringLiteral("LabelFileSize"), grown(QRect(20, 206, 151, 20)), QString());
     size->setFont(smallSystemFont(this));
 
     auto* slider = new QSlider(Qt::Horizontal, this);
     slider->setObjectName(QStringLiteral("Slider1"));
-    slider->setGeometry(235, 345, 295, 26);
+    slider->setGeometry(grown(QRect(235, 345, 295, 26)));
     slider->setRange(1, 10);
     slider->setValue(5);
     slider->setSingleStep(1);
@@ -173,38 +177,38 @@ void MoreInfoSheet::_CreateControls0() {
 
     auto* wheel = new ProgressWheel(this);
     wheel->setObjectName(QStringLiteral("ProgressWheel1"));
-    wheel->setGeometry(504, 209, 20, 20);
+    wheel->setGeometry(grown(QRect(504, 209, 20, 20)));
     wheel->setVisible(false);
 
     auto* created =
-        makeLabel(this, QStringLiteral("LabelCreated"), QRect(101, 233, 426, 20), QString());
-    created->setFont(SheetFonts::ofSize(this, 17));
+        makeLabel(this, QStringLiteral("LabelCreated"), grown(QRect(101, 233, 426, 20)), QString());
+    created->setFont(SheetFonts::ofSize(this, grown(17)));
     auto* saved =
-        makeLabel(this, QStringLiteral("LabelSaved"), QRect(101, 260, 426, 20), QString());
-    saved->setFont(SheetFonts::ofSize(this, 14));
+        makeLabel(this, QStringLiteral("LabelSaved"), grown(QRect(101, 260, 426, 20)), QString());
+    saved->setFont(SheetFonts::ofSize(this, grown(14)));
 
-    auto* label5 = makeLabel(this, QStringLiteral("Label5"), QRect(10, 233, 85, 20),
+    auto* label5 = makeLabel(this, QStringLiteral("Label5"), grown(QRect(10, 233, 85, 20)),
                              LocalizedMI::kLabel_Created());
     label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* label6 = makeLabel(this, QStringLiteral("Label6"), QRect(10, 260, 85, 20),
+    auto* label6 = makeLabel(this, QStringLiteral("Label6"), grown(QRect(10, 260, 85, 20)),
                              LocalizedMI::kLabel_Saved());
     label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* timeLimit = new QCheckBox(this);
     timeLimit->setObjectName(QStringLiteral("CheckBoxTimeLimit"));
-    timeLimit->setGeometry(20, 346, 210, 20);
+    timeLimit->setGeometry(grown(QRect(20, 346, 210, 20)));
     timeLimit->setText(Localized::kLabel_TimeLimit());
     timeLimit->setChecked(true);
     connect(timeLimit, &QCheckBox::toggled, this, &MoreInfoSheet::CheckBoxTimeLimit_ValueChanged);
 
-    auto* detect = makeButton(this, QStringLiteral("DetectButton"), QRect(20, 382, 74, 20),
+    auto* detect = makeButton(this, QStringLiteral("DetectButton"), grown(QRect(20, 382, 74, 20)),
                               MyGlobal::kDetectInfo());
     detect->setFont(smallSystemFont(this));
     connect(detect, &QPushButton::clicked, this, &MoreInfoSheet::DetectButton_Pressed);
 
     auto* eps = new QCheckBox(this);
     eps->setObjectName(QStringLiteral("CheckBoxNotEPSCompatible"));
-    eps->setGeometry(20, 315, 509, 20);
+    eps->setGeometry(grown(QRect(20, 315, 509, 20)));
     eps->setText(Localized::kLabel_NotDetectCompatibleVerEPS());
     eps->setChecked(true);
     connect(eps, &QCheckBox::toggled, this, &MoreInfoSheet::CheckBoxNotEPSCompatible_ValueChanged);
@@ -228,14 +232,14 @@ void MoreInfoSheet::Event_Opening() {
 
     if (Localized::isJapanese()) {
         for (QWidget* label : {static_cast<QWidget*>(Label5()), static_cast<QWidget*>(Label6())})
-            label->resize(label->width() - 36, label->height());
+            label->resize(label->width() - grown(36), label->height());
         for (QWidget* label :
              {static_cast<QWidget*>(LabelCreated()), static_cast<QWidget*>(LabelSaved())})
-            label->move(label->x() - 40, label->y());
-        IgnoreButton()->resize(IgnoreButton()->width() - 24, IgnoreButton()->height());
+            label->move(label->x() - grown(40), label->y());
+        IgnoreButton()->resize(IgnoreButton()->width() - grown(24), IgnoreButton()->height());
         QSlider* slider = Slider1();
-        slider->move(slider->x() - 90, slider->y());
-        slider->resize(slider->width() + 90, slider->height());
+        slider->move(slider->x() - grown(90), slider->y());
+        slider->resize(slider->width() + grown(90), slider->height());
         // Moved that far, the slider would cover the caption's number.
         TimeLimitControls::keepClearOfCaption(CheckBoxTimeLimit(), slider);
     }
@@ -246,7 +250,8 @@ void MoreInfoSheet::setSlider(qint64 n) {
 }
 
 void MoreInfoSheet::setSheetWidth(qint64 width) {
-    setFixedSize(static_cast<int>(std::clamp<qint64>(width, kMinimumWidth, 32000)), kHeight);
+    setFixedSize(static_cast<int>(std::clamp<qint64>(width, narrowestWidth(), 32000)),
+                 grown(kHeight));
     placeList(); // a hidden sheet gets its resize event only when shown
 }
 
@@ -258,7 +263,19 @@ void MoreInfoSheet::resizeEvent(QResizeEvent* event) {
 void MoreInfoSheet::placeList() {
     // Only the list keeps its distance to the right edge.
     if (myListBox* list = Listbox1())
-        list->resize(width() - 40, list->height());
+        list->resize(width() - grown(40), list->height());
+}
+
+int MoreInfoSheet::grown(int length) const {
+    return Globals::grown(length, m_growth);
+}
+
+QRect MoreInfoSheet::grown(const QRect& frame) const {
+    return Globals::grown(frame, m_growth);
+}
+
+int MoreInfoSheet::narrowestWidth() const {
+    return grown(kMinimumWidth);
 }
 
 void MoreInfoSheet::ShowWithin(QWidget* parentWindow) {

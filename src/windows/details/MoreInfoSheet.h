@@ -28,11 +28,16 @@ class QTimer;
 class MoreInfoSheet : public QDialog {
     Q_OBJECT
 public:
+    // Sizes at the default font; a larger font grows them.
     static constexpr int kMinimumWidth = 550;
     static constexpr int kHeight = 422;
 
     explicit MoreInfoSheet(QWidget* parent = nullptr);
     ~MoreInfoSheet() override;
+
+    // A length or a frame of the default-font layout, grown with the font.
+    int grown(int length) const;
+    QRect grown(const QRect& frame) const;
 
     QPointer<InfoWindow> iw;
     FileClassPtr fc;
@@ -121,5 +126,9 @@ private:
     // clipboard: what Ctrl+C in the list copies.
     void copyRow();
 
+    // The narrowest the sheet gets: its layout's width, grown with the font.
+    int narrowestWidth() const;
+
     bool m_closing = false; // the Close button asked for the closing
+    double m_growth = 1.0;
 };

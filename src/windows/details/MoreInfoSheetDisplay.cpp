@@ -71,9 +71,9 @@ void MoreInfoSheet::DisplayInfo(const FileClassPtr& f) {
     QLabel* created = LabelCreated();
     QLabel* saved = LabelSaved();
     setPlainTextColour(created);
-    created->setFont(SheetFonts::ofSize(this, 17));
+    created->setFont(SheetFonts::ofSize(this, grown(17)));
     setPlainTextColour(saved);
-    saved->setFont(SheetFonts::ofSize(this, 14));
+    saved->setFont(SheetFonts::ofSize(this, grown(14)));
 
     if (!f) {
         LabelFileSize()->clear();
@@ -92,7 +92,7 @@ void MoreInfoSheet::DisplayInfo(const FileClassPtr& f) {
 
         const auto giveHintLook = [this](QLabel* label) {
             setTextColour(label, hintColour(this));
-            label->setFont(SheetFonts::ofSize(this, 13));
+            label->setFont(SheetFonts::ofSize(this, grown(13)));
         };
         if (!f->IsIllustratorFile) {
             if (f->AppName.compare(QStringLiteral("Photoshop"), Qt::CaseInsensitive) == 0)

@@ -1,11 +1,11 @@
 #include "windows/preferences/PreferencesWindow.h"
 #include "windows/preferences/TimeLimitControls.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
@@ -16,6 +16,7 @@
 
 #include "settings/Preferences.h"
 #include "shell/MainMenuBar.h"
+#include "support/widgets/FontGrowth.h"
 #include "support/widgets/ModalExemption.h"
 #include "texts/Localized.h"
 
@@ -48,11 +49,14 @@ void PreferencesWindow::Layout() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     m_content = TheMainMenuBar().installOn(this);
-    const int height = kHeight + MainMenuBar::barHeight(this);
-    setFixedSize(kWidth, height);
+    // Laid out for the default font; a larger one grows the whole window.
+    m_growth = Globals::fontGrowth(QApplication::font());
+    const int width = grown(kWidth);
+    const int height = grown(kHeight) + MainMenuBar::barHeight(this);
+    setFixedSize(width, height);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         // The window's own area centred: its frame may already be known.
-        QRect frame(0, 0, kWidth, height);
+        QRect frame(0, 0, width, height);
         frame.moveCenter(screen->availableGeometry().center());
         setGeometry(frame);
     }
@@ -62,7 +66,7 @@ void PreferencesWindow::CreateControls() {
     auto* label = new QLabel(m_content);
     label->setObjectName(QStringLiteral("Label1"));
     label->setText(Localized::kLabe_Prefs0());
-    label->setGeometry(26, 20, 568, 20);
+    label->setGeometry(grown(QRect(26, 20, 568, 20)));
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
@@ -80,7 +84,7 @@ void PreferencesWindow::CreateControls() {
         radio->setObjectName(radioObjectName(index));
         m_conditions->addButton(radio, index);
         radio->setText(captions[index]);
-        radio->setGeometry(frames[index]);
+        radio->setGeometry(grown(frames[index]));
         radio->setChecked(index == 0);
     }
     // Bound after the initial selection so that building raises nothing.
@@ -93,19 +97,19 @@ void PreferencesWindow::CreateControls() {
     separator->setObjectName(QStringLiteral("Separator1"));
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
-    separator->setGeometry(26, 151, 562, 4);
+    separator->setGeometry(grown(QRect(26, 151, 562, 4)));
 
     auto* timeLimit = new QCheckBox(m_content);
     timeLimit->setObjectName(QStringLiteral("CheckBoxTimeLimit"));
     timeLimit->setText(Localized::kLabel_TimeLimit());
-    timeLimit->setGeometry(26, 200, 216, 20);
+    timeLimit->setGeometry(grown(QRect(26, 200, 216, 20)));
     timeLimit->setChecked(true);
     connect(timeLimit, &QCheckBox::toggled, this,
             &PreferencesWindow::CheckBoxTimeLimit_ValueChanged);
 
     auto* slider = new QSlider(Qt::Horizontal, m_content);
     slider->setObjectName(QStringLiteral("Slider1"));
-    slider->setGeometry(250, 200, 336, 26);
+    slider->setGeometry(grown(QRect(250, 200, 336, 26)));
     slider->setRange(1, 10);
     slider->setSingleStep(1);
     slider->setPageStep(1);
@@ -118,7 +122,7 @@ void PreferencesWindow::CreateControls() {
     auto* eps = new QCheckBox(m_content);
     eps->setObjectName(QStringLiteral("CheckBoxNotEPSCompatible"));
     eps->setText(Localized::kLabel_NotDetectCompatibleVerEPS());
-    eps->setGeometry(26, 167, 509, 20);
+    eps->setGeometry(grown(QRect(26, 167, 509, 20)));
     eps->setChecked(true);
     connect(eps, &QCheckBox::toggled, this,
             &PreferencesWindow::CheckBoxNotEPSCompatible_ValueChanged);
@@ -152,10 +156,19 @@ void PreferencesWindow::Event_Opening() {
 
     if (Localized::isJapanese()) {
         QSlider* slider = Slider1();
-        slider->setGeometry(slider->x() - 90, slider->y(), slider->width() - 40, slider->height());
+        slider->setGeometry(slider->x() - grown(90), slider->y(), slider->width() - grown(40),
+                            slider->height());
         // Moved that far, the slider would cover the caption's number.
         TimeLimitControls::keepClearOfCaption(CheckBoxTimeLimit(), slider);
     }
+}
+
+int PreferencesWindow::grown(int length) const {
+    return Globals::grown(length, m_growth);
+}
+
+QRect PreferencesWindow::grown(const QRect& frame) const {
+    return Globals::grown(frame, m_growth);
 }
 
 void PreferencesWindow::Show() {

@@ -16,6 +16,7 @@ class QSlider;
 class PreferencesWindow : public QWidget {
     Q_OBJECT
 public:
+    // Sizes at the default font; a larger font grows them.
     static constexpr int kWidth = 608;
     // The content area's size; a menu bar in the window adds its height.
     static constexpr int kHeight = 254;
@@ -54,10 +55,15 @@ private:
     void Slider1_ValueChanged();
     void CheckBoxNotEPSCompatible_ValueChanged();
 
+    // A length or a frame of the default-font layout, grown with the font.
+    int grown(int length) const;
+    QRect grown(const QRect& frame) const;
+
     // The controls' parent: the window below its menu bar, where it has one.
     QWidget* m_content = nullptr;
     QButtonGroup* m_conditions = nullptr;
     bool m_closed = false; // closed and waiting for its deletion
+    double m_growth = 1.0;
 };
 
 // The open preferences window, or a new one. Held weakly: once the window is
