@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <QVariant>
 #include <QWidget>
 
@@ -21,7 +20,6 @@ namespace {
 
 const char* const kKindProperty = "taviMenuKind";
 const char* const kAutoEnabledProperty = "taviAutoEnabled";
-const char* const kWindowBarName = "MainMenuBar";
 
 // The Edit menu's items and the command each one sends to the focused
 // control.
@@ -317,30 +315,6 @@ QMenuBar* MainMenuBar::createMenuBar(QWidget* parent) const {
     for (QMenu* menu : m_menus)
         bar->addMenu(menu);
     return bar;
-}
-
-QWidget* MainMenuBar::installOn(QWidget* window) const {
-    QMenuBar* bar = createMenuBar(window);
-    bar->setObjectName(QLatin1String(kWindowBarName));
-    // Kept in the window even where the desktop offers a bar of its own, so
-    // that the window's height is the same everywhere.
-    bar->setNativeMenuBar(false);
-    bar->setFixedHeight(bar->sizeHint().height());
-
-    auto* content = new QWidget(window);
-    content->setObjectName(QStringLiteral("ContentArea"));
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(bar);
-    layout->addWidget(content);
-    return content;
-}
-
-int MainMenuBar::barHeight(const QWidget* window) {
-    const auto* bar =
-        window->findChild<QMenuBar*>(QLatin1String(kWindowBarName), Qt::FindDirectChildrenOnly);
-    return bar ? bar->maximumHeight() : 0;
 }
 
 MainMenuBar& TheMainMenuBar() {

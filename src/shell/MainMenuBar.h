@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include "support/widgets/WindowMenuBar.h"
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -12,8 +14,9 @@ class QWidget;
 // The program's one menu bar: File, Edit, Window and Help. The menus and
 // their actions exist once; every window that shows the bar gets its own
 // QMenuBar widget over the same menus (createMenuBar / installOn), so an
-// action's state is the same wherever it is shown.
-class MainMenuBar : public QObject {
+// action's state is the same wherever it is shown. Start-up puts it in
+// place as the windows' menu bar.
+class MainMenuBar : public QObject, public WindowMenuBar {
     Q_OBJECT
 public:
     enum class Kind { Plain, ApplicationMenuItem, QuitItem };
@@ -24,23 +27,14 @@ public:
     // The menus in bar order.
     QList<QMenu*> menus() const { return m_menus; }
     // An item by name, at any depth; a menu's own name gives its menu action.
-    QAction* item(const QString& name) const;
+    QAction* item(const QString& name) const override;
     // Every item in bar order: each menu's action, then its items.
     QList<QAction*> allItems() const;
     static Kind kind(const QAction* item);
     static bool autoEnabled(const QAction* item);
 
     // A menu bar widget showing these menus, for a window.
-    QMenuBar* createMenuBar(QWidget* parent = nullptr) const;
-    // Gives a window the menu bar: a bar of its own takes the top of the
-    // window and a content widget the rest, as no desktop here has a bar
-    // for the whole screen. The window's controls belong in the returned
-    // content widget, whose coordinates are the window's without the bar.
-    // The window then needs barHeight() more height than its content.
-    QWidget* installOn(QWidget* window) const;
-    // The height the bar takes at the top of a window given it by
-    // installOn(): 0 where the window has none.
-    static int barHeight(const QWidget* window);
+    QMenuBar* createMenuBar(QWidget* parent = nullptr) const override;
 
 public slots:
     // Enables each Edit item where the focused control can take its

@@ -98,7 +98,7 @@ int run(int argc, char** argv) {
 
     class App app;
     RegisterApp(&app);
-    TheMainMenuBar();
+    WindowMenuBar::install(&TheMainMenuBar());
     app._ApplicationAddMenuHandlers();
     // Starts made at the same moment, as a file manager makes one per
     // document, hand over to the instance up to a few hundred milliseconds

@@ -5,6 +5,7 @@
 
 #include "mock/TestChangeLogOrigin.h"
 #include "mock/TestEnvironment.h"
+#include "shell/MainMenuBar.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The web engine (Chromium inside Qt WebEngine, not built with the
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     // module is loaded from there.
     ChangeLogOrigin::install(&TestChangeLogOrigin::shared());
     QApplication app(argc, argv);
+    // The windows show the program's menu bar, as after start-up.
+    WindowMenuBar::install(&TheMainMenuBar());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "platform/AppHost.h"
-#include "shell/MainMenuBar.h"
 #include "support/widgets/ModalExemption.h"
 #include "support/widgets/WindowEx.h"
+#include "support/widgets/WindowMenuBar.h"
 #include "texts/Localized.h"
 #include "texts/LocalizedMenu.h"
 #include "windows/changelog/ChangeLogEngine.h"
@@ -41,8 +41,8 @@ void ChangeLogWindow::Layout() {
     setWindowTitle(LocalizedMenu::Change_Log());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    m_content = TheMainMenuBar().installOn(this);
-    const int bar = MainMenuBar::barHeight(this);
+    m_content = WindowMenuBar::instance().installOn(this);
+    const int bar = WindowMenuBar::barHeight(this);
     resize(kWidth, kHeight + bar);
     setMinimumSize(64, 64 + bar);
     setMaximumSize(32000, 32000);

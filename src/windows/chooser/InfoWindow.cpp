@@ -21,10 +21,10 @@
 #include "catalogue/RunningBundles.h"
 #include "platform/Alerts.h"
 #include "settings/Preferences.h"
-#include "shell/MainMenuBar.h"
 #include "support/widgets/FontGrowth.h"
 #include "support/widgets/ProgressWheel.h"
 #include "support/widgets/WindowEx.h"
+#include "support/widgets/WindowMenuBar.h"
 #include "texts/Localized.h"
 #include "texts/LocalizedMenu.h"
 #include "texts/MyGlobalTexts.h"
@@ -58,8 +58,8 @@ void InfoWindow::Layout() {
     // A movable modal window: a title bar, no close, minimise or zoom button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setSizeGripEnabled(false);
-    m_content = TheMainMenuBar().installOn(this);
-    m_barHeight = MainMenuBar::barHeight(this);
+    m_content = WindowMenuBar::instance().installOn(this);
+    m_barHeight = WindowMenuBar::barHeight(this);
     // The geometry is drawn for the default font: a larger font makes the
     // whole window and its controls larger alike, so that no text is cut.
     m_growth = Globals::fontGrowth(QApplication::font());

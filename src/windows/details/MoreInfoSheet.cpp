@@ -18,10 +18,10 @@
 #include "inspection/FileInfo.h"
 #include "inspection/ProblemVersions.h"
 #include "settings/Preferences.h"
-#include "shell/MainMenuBar.h"
 #include "support/MyGlobal.h"
 #include "support/widgets/FontGrowth.h"
 #include "support/widgets/ProgressWheel.h"
+#include "support/widgets/WindowMenuBar.h"
 #include "texts/Localized.h"
 #include "texts/LocalizedMI.h"
 #include "texts/MyGlobalTexts.h"
@@ -302,7 +302,7 @@ void MoreInfoSheet::attachToHost() {
         return;
     const QRect content = host->geometry(); // the window's inside, in screen coordinates
     move(content.left() + (content.width() - width()) / 2,
-         content.top() + MainMenuBar::barHeight(host));
+         content.top() + WindowMenuBar::barHeight(host));
 }
 
 void MoreInfoSheet::paintEvent(QPaintEvent* event) {

@@ -15,9 +15,9 @@
 #include <algorithm>
 
 #include "settings/Preferences.h"
-#include "shell/MainMenuBar.h"
 #include "support/widgets/FontGrowth.h"
 #include "support/widgets/ModalExemption.h"
+#include "support/widgets/WindowMenuBar.h"
 #include "texts/Localized.h"
 
 namespace {
@@ -48,11 +48,11 @@ void PreferencesWindow::Layout() {
     setWindowTitle(Localized::kTaviAiPreferences());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    m_content = TheMainMenuBar().installOn(this);
+    m_content = WindowMenuBar::instance().installOn(this);
     // Laid out for the default font; a larger one grows the whole window.
     m_growth = Globals::fontGrowth(QApplication::font());
     const int width = grown(kWidth);
-    const int height = grown(kHeight) + MainMenuBar::barHeight(this);
+    const int height = grown(kHeight) + WindowMenuBar::barHeight(this);
     setFixedSize(width, height);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         // The window's own area centred: its frame may already be known.
