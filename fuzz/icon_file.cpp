@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "outside/IconFile.h"
-#include "support/widgets/IconReader.h"
+#include "platform/qt/IconReader.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "mock/HostileIcons.h"
 #include "platform/qt/QtDocumentIcons.h"
 #include "platform/qt/QtIconProvider.h"
-#include "support/widgets/QtPicture.h"
+#include "platform/qt/QtPicture.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/AppHost.h"
+#include "platform/qt/DeferredIconEngine.h"
 #include "platform/qt/QtAlerts.h"
 #include "platform/qt/QtDocumentIcons.h"
 #include "platform/qt/QtIconProvider.h"
@@ -26,7 +27,6 @@
 #include "shell/instance/OpenRequestIntake.h"
 #include "shell/instance/SingleInstance.h"
 #include "shell/instance/StartsUnderWay.h"
-#include "support/widgets/DeferredIconEngine.h"
 #include "texts/Texts.h"
 
 namespace Startup {

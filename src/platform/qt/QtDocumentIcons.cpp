@@ -12,7 +12,7 @@
 
 #include <sys/time.h>
 
-#include "support/widgets/IconReader.h"
+#include "platform/qt/IconReader.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "outside/InfoPlist.h"
-#include "support/widgets/IconReader.h"
-#include "support/widgets/QtPicture.h"
+#include "platform/qt/IconReader.h"
+#include "platform/qt/QtPicture.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "inspection/FileInfo.h"
 #include "inspection/ProblemVersions.h"
+#include "platform/qt/QtPicture.h"
 #include "settings/Preferences.h"
 #include "support/GetIconImage.h"
 #include "support/widgets/ProgressWheel.h"
-#include "support/widgets/QtPicture.h"
 #include "texts/Localized.h"
 #include "windows/chooser/InfoWindowSupport.h"
 #include "windows/chooser/myListBox.h"

@@ -15,7 +15,7 @@
 #include "mock/HostileIcons.h"
 #include "mock/TestBundles.h"
 #include "platform/qt/QtIconProvider.h"
-#include "support/widgets/QtPicture.h"
+#include "platform/qt/QtPicture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/widgets/DeferredIconEngine.h"
+#include "platform/qt/DeferredIconEngine.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "mock/HostileIcons.h"
 #include "outside/IconFile.h"
-#include "support/widgets/IconReader.h"
+#include "platform/qt/IconReader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/qt/QtIconProvider.h"
 #include "platform/qt/QtKeyboard.h"
-#include "support/widgets/QtPicture.h"
+#include "platform/qt/QtPicture.h"
 #include "support/widgets/TextWidth.h"
 #include "support/widgets/forNSColor.h"
 

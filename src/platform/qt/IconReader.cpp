@@ -1,4 +1,4 @@
-#include "support/widgets/IconReader.h"
+#include "platform/qt/IconReader.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "support/widgets/DeferredIconEngine.h"
+#include "platform/qt/DeferredIconEngine.h"
 
 #include <QFileInfo>
 #include <QPainter>
 
-#include "support/widgets/IconReader.h"
+#include "platform/qt/IconReader.h"
 
 QIcon DeferredIconEngine::fromFile(const QString& path) {
     return QIcon(new DeferredIconEngine(path));

@@ -1,4 +1,4 @@
-#include "support/widgets/QtPicture.h"
+#include "platform/qt/QtPicture.h"
 
 const QIcon& QtPicture::icon() const {
     if (m_make) {
