@@ -1,14 +1,11 @@
 #include "catalogue/IllustratorApp.h"
 
-#include <QDir>
-
 #include <algorithm>
 
 #include "catalogue/CatalogueSupport.h"
 #include "catalogue/PropertyList.h"
 #include "catalogue/RunningBundles.h"
 #include "catalogue/VersionText.h"
-#include "platform/ApplicationsFolder.h"
 #include "support/GetIconImage.h"
 #include "support/StringEx.h"
 #include "support/TextNumbers.h"
@@ -30,16 +27,6 @@ void sortByKey(QList<AppClassPtr>& list) {
     });
 }
 
-// Sets isbooted of every record from a single walk of the process list.
-void setRunningState(const QList<AppClassPtr>& apps) {
-    QList<QFileInfo> bundles;
-    for (const AppClassPtr& app : apps)
-        bundles.append(app->appPackege);
-    const QList<bool> running = RunningBundles::areRunning(bundles);
-    for (qsizetype i = 0; i < apps.size(); ++i)
-        apps.at(i)->isbooted = running.at(i);
-}
-
 } // namespace
 
 void getAppALL() {
@@ -47,10 +34,7 @@ void getAppALL() {
     AppClassALLIncludeBeta.clear();
     AppVerAllMajorAndMinor.clear();
 
-    const QDir applications(ApplicationsFolder::instance().path());
-    if (!applications.exists())
-        return;
-    const QFileInfoList entries = CatalogueSupport::listFolder(applications.absolutePath());
+    const QFileInfoList entries = CatalogueSupport::applicationsEntries();
     if (entries.isEmpty())
         return;
 
@@ -79,14 +63,14 @@ void getAppALL() {
         }
     }
     // One walk of the process list answers for every bundle of the scan.
-    setRunningState(AppClassALLIncludeBeta);
+    CatalogueSupport::markRunning(AppClassALLIncludeBeta);
     sortByKey(AppClassALL);
     sortByKey(AppClassALLIncludeBeta);
 }
 
 void getAppALLRefresh() {
     if (!AppClassALL.isEmpty())
-        setRunningState(AppClassALL);
+        CatalogueSupport::markRunning(AppClassALL);
 }
 
 bool IsAppBooted(const QFileInfo& app) {
@@ -105,11 +89,7 @@ bool isOtherVerAppBooted(const QString& version) {
     if (others.isEmpty())
         return false;
     // A single walk answers for every version of another major version.
-    QList<QFileInfo> bundles;
-    for (const AppClassPtr& app : others)
-        bundles.append(app->appPackege);
-    const QList<bool> running = RunningBundles::areRunning(bundles);
-    return running.contains(true);
+    return RunningBundles::areRunning(CatalogueSupport::bundlesOf(others)).contains(true);
 }
 
 AppClassPtr getMaximumVerAppClass() {

@@ -1,7 +1,5 @@
 #include "catalogue/PhotoshopApp.h"
 
-#include <QDir>
-
 #include <algorithm>
 
 #include "catalogue/CatalogueSupport.h"
@@ -9,7 +7,6 @@
 #include "catalogue/PropertyList.h"
 #include "catalogue/RunningBundles.h"
 #include "catalogue/VersionText.h"
-#include "platform/ApplicationsFolder.h"
 #include "support/GetIconImage.h"
 #include "support/forRegExMBSGeneral.h"
 
@@ -35,10 +32,7 @@ QString stripBuildSuffix(const QString& version) {
 
 void getAppALL() {
     AppClassALL.clear();
-    const QDir applications(ApplicationsFolder::instance().path());
-    if (!applications.exists())
-        return;
-    const QFileInfoList entries = CatalogueSupport::listFolder(applications.absolutePath());
+    const QFileInfoList entries = CatalogueSupport::applicationsEntries();
     if (entries.isEmpty())
         return;
 
@@ -65,12 +59,7 @@ void getAppALL() {
 }
 
 void getAppALLRefresh() {
-    QList<QFileInfo> bundles;
-    for (const AppClassPtr& app : AppClassALL)
-        bundles.append(app->appPackege);
-    const QList<bool> running = RunningBundles::areRunning(bundles);
-    for (qsizetype i = 0; i < AppClassALL.size(); ++i)
-        AppClassALL.at(i)->isbooted = running.at(i);
+    CatalogueSupport::markRunning(AppClassALL);
 }
 
 bool IsAppBooted(const QFileInfo& app) {
