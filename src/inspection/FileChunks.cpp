@@ -31,6 +31,24 @@ void FileChunks::fail(const char* action, int error) const {
     fail(action, QString::fromLocal8Bit(std::strerror(error)));
 }
 
+qsizetype FileChunks::fill(char* into, qsizetype size, std::optional<qint64> at) const {
+    qsizetype filled = 0;
+    while (filled < size) {
+        const auto wanted = static_cast<size_t>(size - filled);
+        const ssize_t got = at ? ::pread(m_fd, into + filled, wanted, *at + filled)
+                               : ::read(m_fd, into + filled, wanted);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("read", errno);
+        }
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    return filled;
+}
+
 std::string_view FileChunks::next(qsizetype keep) {
     if (!m_buffer) {
         // Sized to the file as it was opened (a small document needs no
@@ -52,18 +70,7 @@ std::string_view FileChunks::next(qsizetype keep) {
     if (m_limit >= 0)
         wanted = static_cast<qsizetype>(std::min<qint64>(wanted, m_limit - m_read));
     const qsizetype fresh = filled;
-    while (wanted > 0) {
-        const ssize_t got = ::read(m_fd, m_buffer.get() + filled, static_cast<size_t>(wanted));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("read", errno);
-        }
-        if (got == 0)
-            break;
-        filled += got;
-        wanted -= got;
-    }
+    filled += fill(m_buffer.get() + filled, wanted, std::nullopt);
     if (filled == fresh) {
         m_pieceSize = 0;
         return {};
@@ -80,19 +87,6 @@ QByteArray FileChunks::readAt(qint64 offset, qsizetype size) {
     if (m_limit >= 0)
         size = static_cast<qsizetype>(std::clamp<qint64>(m_limit - offset, 0, size));
     QByteArray bytes(size, Qt::Uninitialized);
-    qsizetype filled = 0;
-    while (filled < size) {
-        const ssize_t got = ::pread(m_fd, bytes.data() + filled, static_cast<size_t>(size - filled),
-                                    offset + filled);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("read", errno);
-        }
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    bytes.truncate(filled);
+    bytes.truncate(fill(bytes.data(), size, offset));
     return bytes;
 }

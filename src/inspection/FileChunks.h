@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "outside/OutsideFile.h"
@@ -46,6 +47,10 @@ public:
 private:
     [[noreturn]] void fail(const char* action, const QString& reason) const;
     [[noreturn]] void fail(const char* action, int error) const;
+    // Reads size bytes into into, from the file's position or, where at is
+    // given, from that offset, until the file ends; an interrupted read is
+    // made again. The number of bytes read.
+    qsizetype fill(char* into, qsizetype size, std::optional<qint64> at) const;
 
     QString m_path;
     OutsideFile m_file;
