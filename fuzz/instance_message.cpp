@@ -1,13 +1,13 @@
 // Fuzz target of the hand-off message reader: what a later start (or anyone
 // who can reach the socket) sends the running program. Framing and decoding
 // must agree with encoding, whatever the bytes and however they arrive.
-#include <QByteArray>
-#include <QList>
-
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "shell/instance/SingleInstance.h"
+#include "shell/instance/door/HandOffMessage.h"
 
 namespace {
 
@@ -19,49 +19,52 @@ void check(bool condition) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The input as it is, without a copy: the target runs tens of thousands
-    // of times a second, and every allocation adds to what the address
-    // sanitizer keeps back.
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // The input as it is, without a copy.
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    const qint64 length = SingleInstance::frameLength(bytes);
-    check(length >= -1 && length <= bytes.size());
+    const long long length = HandOffMessage::frameLength(bytes);
+    check(length >= -1 && length <= static_cast<long long>(bytes.size()));
     // Bytes that arrive in pieces: every shorter start of a message asks for
     // more, never refuses, and a refused start stays refused.
-    for (qsizetype cut = 0; cut <= bytes.size(); cut += 1 + cut / 3) {
-        const qint64 part =
-            SingleInstance::frameLength(QByteArray::fromRawData(bytes.constData(), cut));
+    for (size_t cut = 0; cut <= bytes.size(); cut += 1 + cut / 3) {
+        const long long part = HandOffMessage::frameLength(bytes.substr(0, cut));
         if (length < 0)
             check(part == 0 || part == -1);
-        else if (length == 0 || cut < length)
+        else if (length == 0 || static_cast<long long>(cut) < length)
             check(part == 0);
         else
             check(part == length);
     }
 
-    const std::optional<QList<QByteArray>> paths = SingleInstance::decode(bytes);
+    const std::optional<HandOffMessage::Paths> paths = HandOffMessage::decode(bytes);
     if (paths) {
-        check(length == bytes.size());
+        check(length == static_cast<long long>(bytes.size()));
         // What was read is what would be written for it.
-        check(SingleInstance::encode(*paths) == bytes);
+        check(HandOffMessage::encode(*paths) == bytes);
     }
     if (length > 0) {
-        const std::optional<QList<QByteArray>> first =
-            SingleInstance::decode(QByteArray::fromRawData(bytes.constData(), length));
+        const std::optional<HandOffMessage::Paths> first =
+            HandOffMessage::decode(bytes.substr(0, static_cast<size_t>(length)));
         if (first)
-            check(SingleInstance::frameLength(SingleInstance::encode(*first)) == length);
+            check(HandOffMessage::frameLength(HandOffMessage::encode(*first)) == length);
     }
 
     // Any list of paths survives the round trip.
-    const QList<QByteArray> made = bytes.split('\0');
-    const QByteArray message = SingleInstance::encode(made);
+    HandOffMessage::Paths made;
+    for (size_t from = 0;;) {
+        const size_t end = bytes.find('\0', from);
+        made.emplace_back(bytes.substr(from, end == std::string_view::npos ? end : end - from));
+        if (end == std::string_view::npos)
+            break;
+        from = end + 1;
+    }
+    const std::string message = HandOffMessage::encode(made);
     bool absolute = true;
-    for (const QByteArray& path : made)
-        absolute = absolute && path.startsWith('/');
-    if (absolute && message.size() <= SingleInstance::kMaxPayload + 8) {
-        check(SingleInstance::frameLength(message) == message.size());
-        check(SingleInstance::decode(message) == made);
+    for (const std::string& path : made)
+        absolute = absolute && !path.empty() && path.front() == '/';
+    if (absolute && message.size() <= HandOffMessage::kMaxPayload + HandOffMessage::kHeader) {
+        check(HandOffMessage::frameLength(message) == static_cast<long long>(message.size()));
+        check(HandOffMessage::decode(message) == made);
     }
     return 0;
 }

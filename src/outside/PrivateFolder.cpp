@@ -8,7 +8,10 @@
 std::string PrivateFolder::in(const std::string& parent) {
     if (parent.empty())
         return {};
-    const std::string folder = parent + "/tavi-ai";
+    return own(parent + "/tavi-ai");
+}
+
+std::string PrivateFolder::own(const std::string& folder) {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
     struct stat info {};

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
@@ -23,7 +24,6 @@
 #include "shell/TerminationSignals.h"
 #include "shell/TestAutomation.h"
 #include "shell/WindowWithoutTray.h"
-#include "shell/instance/CommandLineDocuments.h"
 #include "shell/instance/OpenRequestIntake.h"
 #include "shell/instance/SingleInstance.h"
 #include "shell/instance/StartsUnderWay.h"
@@ -42,20 +42,13 @@ void installDesktopServices() {
     DocumentIcons::install(&documentIcons);
 }
 
-int run(int argc, char** argv) {
-    // Who runs the documents is settled first, before the application object
-    // exists: a later start hands over at once, and of several starts at the
-    // same moment exactly one becomes the running instance.
-    const QList<QByteArray> documents = CommandLineDocuments::of(argc, argv);
-    if (argc > 1 && documents.isEmpty())
-        return 1; // none of the names could be found; the terminal said why
-    // The lock file records the holder's name, by which a later start tells
-    // a live holder from a process that merely reuses its id.
+int run(char** argv, const TaviDoorState& door) {
+    // Who runs the documents was settled by the front door, before the
+    // application was loaded; the instance takes over what it holds.
     QCoreApplication::setApplicationName(QStringLiteral(TAVI_APP_NAME));
-    SingleInstance instance;
-    const SingleInstance::Outcome outcome = instance.start(documents);
-    if (outcome == SingleInstance::Outcome::HandedOff)
-        return 0;
+    SingleInstance instance(QFile::decodeName(door.folder));
+    const SingleInstance::Outcome outcome = instance.adopt(door);
+    const bool noDocuments = door.documentCount == 0;
 
     // Without a display nothing can be shown, and nothing has been handed
     // over to this start yet (it serves only once its windows can be made):
@@ -63,8 +56,7 @@ int run(int argc, char** argv) {
     const QString noDisplay = DisplayCheck::missing();
     if (!noDisplay.isEmpty()) {
         std::fprintf(stderr, "%s: no display to show its windows on (%s)%s\n", TAVI_APP_NAME,
-                     qPrintable(noDisplay),
-                     documents.isEmpty() ? "" : "; the documents were not opened");
+                     qPrintable(noDisplay), noDocuments ? "" : "; the documents were not opened");
         return 1;
     }
 

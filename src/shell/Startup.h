@@ -1,10 +1,13 @@
 #pragma once
 
-// The program's start: declares the document types, creates the
-// application object with its menu bar, hands documents to a running
-// instance or becomes it, and runs the event loop.
+struct TaviDoorState;
+
+// The application's start, once the front door has settled that this start
+// runs documents itself: declares the document types, creates the
+// application object with its menu bar, serves later starts when it is the
+// instance, and runs the event loop.
 namespace Startup {
-int run(int argc, char** argv);
+int run(char** argv, const TaviDoorState& door);
 
 // The desktop implementations of the platform services (message dialogs,
 // the keyboard state, the system's icons, the document icons), installed

@@ -10,6 +10,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "shell/instance/door/HeldSignals.h"
 #include "support/Globals.h"
 
 namespace TerminationSignals {
@@ -29,33 +30,7 @@ void noteSignal(int) {
     errno = saved;
 }
 
-sigset_t theSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaddset(&set, signal);
-    return set;
-}
-
 } // namespace
-
-void hold() {
-    const sigset_t set = theSignals();
-    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
-
-void endIfHeldBack() {
-    sigset_t pending;
-    if (::sigpending(&pending) != 0)
-        return;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        if (sigismember(&pending, signal)) {
-            const sigset_t set = theSignals();
-            ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr); // the default action ends the process
-            return;
-        }
-    }
-}
 
 void install() {
     if (g_wake[0] >= 0)
@@ -80,7 +55,7 @@ void install() {
         ::sigaction(signal, &action, nullptr);
     // Processes started from here on (the launched applications) get the
     // signals as usual; one that arrived while held back is noted now.
-    const sigset_t set = theSignals();
+    const sigset_t set = HeldSignals::set();
     ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 

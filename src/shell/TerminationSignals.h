@@ -7,21 +7,9 @@
 // event loop (idle, in a window or an alert), or between two documents of a
 // run that is busy outside the event loop.
 //
-// Until the handler is in place the three signals are held back rather than
-// left to their default action, which would end the process on the spot: a
-// start that has already taken the instance lock would leave it, and its
-// socket, behind without its closing work.
+// Until the handler is in place the three signals are held back (HeldSignals,
+// the front door's first step) rather than left to their default action.
 namespace TerminationSignals {
-
-// Holds the three signals back (the first thing the program does). Threads
-// started from here on inherit the hold, so the signals reach the main
-// thread once it lets them in.
-void hold();
-
-// A start that is not (yet) the instance holds nothing that needs closing
-// work: a signal held back while it tries to hand over ends it at once, by
-// the signal's default action.
-void endIfHeldBack();
 
 // Catches the three signals (after the application object exists) and lets
 // in any that arrived while they were held back.

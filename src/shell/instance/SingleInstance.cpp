@@ -1,52 +1,30 @@
 #include "shell/instance/SingleInstance.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QSemaphore>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
-#include <QtEndian>
 
-#include <cerrno>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "outside/PrivateFolder.h"
 #include "platform/ProcessList.h"
-#include "shell/TerminationSignals.h"
+#include "shell/instance/door/HandOffMessage.h"
+#include "shell/instance/door/InstanceFolder.h"
 
 namespace {
 
-const QByteArray kMagic = QByteArrayLiteral("TAVI");
-// The hand-off counts only once both sides know it: the instance answers
-// that it takes the request ("OK", holding a place for it), the start
-// confirms ("GO"), and only then does the request join the run, which the
-// instance tells it ("IN"). A start that gives up before confirming (the
-// instance is stopped) runs its documents itself, and the instance drops
-// the unconfirmed request when it goes on; an instance that ends before
-// saying "IN" has launched nothing of it, and the start runs it itself.
-const QByteArray kTaken = QByteArrayLiteral("OK");
-const QByteArray kTooLate = QByteArrayLiteral("LATE");
-const QByteArray kConfirm = QByteArrayLiteral("GO");
-const QByteArray kJoined = QByteArrayLiteral("IN");
-constexpr int kHeader = 8; // magic, then the payload length (32 bits, big-endian)
-// A later start keeps trying this long while the lock is held by a process
-// that is not stopped but nobody answers yet: the instance is between
-// taking the lock and serving (building its windows, which on a heavily
-// loaded machine takes seconds), or is stuck (a display that never
-// answers). After that the start runs its documents itself. A holder that
-// is ending after its launches is waited for without this bound.
-constexpr int kClaimTimeoutMs = 30000;
-constexpr int kRetryPauseMs = 5;
-// The instance answers from its serving thread within milliseconds while
-// it runs; one that is not stopped and still says nothing this long is
-// stuck, and the start runs its documents itself.
-constexpr int kAnswerTimeoutMs = 30000;
+// The answers of the hand-off, as the front door expects them.
+const QByteArray kTaken = QByteArray(HandOffMessage::kTaken.data(), HandOffMessage::kTaken.size());
+const QByteArray kTooLate =
+    QByteArray(HandOffMessage::kTooLate.data(), HandOffMessage::kTooLate.size());
+const QByteArray kConfirm =
+    QByteArray(HandOffMessage::kConfirm.data(), HandOffMessage::kConfirm.size());
+const QByteArray kJoined =
+    QByteArray(HandOffMessage::kJoined.data(), HandOffMessage::kJoined.size());
+constexpr qint64 kHeader = HandOffMessage::kHeader;
 // How often a waiting side looks whether the other was stopped.
 constexpr int kLookMs = 50;
 // A client that never finishes its message is cut off.
@@ -59,35 +37,13 @@ bool isStopped(pid_t pid) {
     return details && details->stopped;
 }
 
-// The process at the other end of a local connection (for a client: the
-// process that serves; for the instance: the client).
+// The process at the other end of a client's connection.
 pid_t peerOf(qintptr descriptor) {
     struct ucred credentials {};
     socklen_t size = sizeof credentials;
     if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
         return 0;
     return credentials.pid;
-}
-
-// The paths of one start as messages that each fit the payload limit (one
-// empty message for a start without documents).
-QList<QList<QByteArray>> inMessages(const QList<QByteArray>& paths) {
-    QList<QList<QByteArray>> messages;
-    QList<QByteArray> current;
-    qint64 size = 0;
-    for (const QByteArray& path : paths) {
-        qint64 added = path.size() + (current.isEmpty() ? 0 : 1);
-        if (!current.isEmpty() && size + added > SingleInstance::kMaxPayload) {
-            messages.append(current);
-            current.clear();
-            size = 0;
-            added = path.size();
-        }
-        current.append(path);
-        size += added;
-    }
-    messages.append(current);
-    return messages;
 }
 
 // The connections of the serving thread, oldest first, each with the part
@@ -256,39 +212,48 @@ private:
 
 } // namespace
 
-SingleInstance::SingleInstance(QString folder) : m_folder(std::move(folder)) {
-    if (m_folder.isEmpty())
-        m_folder = privateFolder(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
-    // No runtime folder of the user's own (another user made the one the
-    // toolkit would use), or one so deep that the socket's name does not
-    // fit: a folder of the user's own where it fits instead, the same for
-    // every start of this user.
-    if (m_folder.isEmpty() || QFile::encodeName(socketPath()).size() >= kMaxSocketPath)
-        m_folder = ownFolder(QStringLiteral("/tmp/tavi-ai-%1").arg(::getuid()));
+namespace {
+
+std::vector<std::string> toPaths(const QList<QByteArray>& paths) {
+    std::vector<std::string> converted;
+    converted.reserve(size_t(paths.size()));
+    for (const QByteArray& path : paths)
+        converted.push_back(path.toStdString());
+    return converted;
 }
+
+QList<QByteArray> fromPaths(const std::vector<std::string>& paths) {
+    QList<QByteArray> converted;
+    converted.reserve(qsizetype(paths.size()));
+    for (const std::string& path : paths)
+        converted.append(QByteArray::fromStdString(path));
+    return converted;
+}
+
+std::string native(const QString& folder) {
+    return QFile::encodeName(folder).toStdString();
+}
+
+QString fromNative(const std::string& folder) {
+    return QFile::decodeName(QByteArray::fromStdString(folder));
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& folder)
+    : m_folder(fromNative(folder.isEmpty() ? InstanceFolder::forThisUser()
+                                           : InstanceFolder::fitting(native(folder)))) {}
 
 SingleInstance::~SingleInstance() {
     stop();
 }
 
 QString SingleInstance::privateFolder(const QString& parent) {
-    if (parent.isEmpty())
-        return QString();
-    return ownFolder(parent + QStringLiteral("/tavi-ai"));
+    return fromNative(PrivateFolder::in(native(parent)));
 }
 
 QString SingleInstance::ownFolder(const QString& folder) {
-    const QByteArray native = QFile::encodeName(folder);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        return QString();
-    // Only a real folder of ours, closed to everyone else, will do.
-    struct stat info {};
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::getuid())
-        return QString();
-    if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
-        return QString();
-    return folder;
+    return fromNative(PrivateFolder::own(native(folder)));
 }
 
 bool SingleInstance::hasReached(qint64 pid) const {
@@ -302,175 +267,59 @@ void SingleInstance::noteReached(qint64 pid) {
 }
 
 QString SingleInstance::socketPath() const {
-    return m_folder.isEmpty() ? QString() : m_folder + QStringLiteral("/instance");
+    return fromNative(InstanceFolder::socketPath(native(m_folder)));
 }
 
 QByteArray SingleInstance::encode(const QList<QByteArray>& paths) {
-    const QByteArray payload = paths.isEmpty() ? QByteArray() : paths.join('\0');
-    QByteArray message = kMagic;
-    message.resize(kHeader);
-    qToBigEndian<quint32>(static_cast<quint32>(payload.size()), message.data() + 4);
-    return message + payload;
+    return QByteArray::fromStdString(HandOffMessage::encode(toPaths(paths)));
 }
 
 qint64 SingleInstance::frameLength(const QByteArray& buffer) {
-    const qsizetype known = std::min<qsizetype>(buffer.size(), 4);
-    if (buffer.left(known) != kMagic.left(known))
-        return -1;
-    if (buffer.size() < kHeader)
-        return 0;
-    const quint32 length = qFromBigEndian<quint32>(buffer.constData() + 4);
-    if (length > kMaxPayload)
-        return -1;
-    return buffer.size() >= kHeader + qint64(length) ? kHeader + qint64(length) : 0;
+    return HandOffMessage::frameLength(std::string_view(buffer.constData(), size_t(buffer.size())));
 }
 
 std::optional<QList<QByteArray>> SingleInstance::decode(const QByteArray& message) {
-    if (message.size() < kHeader || frameLength(message) != message.size())
+    const std::optional<std::vector<std::string>> paths =
+        HandOffMessage::decode(std::string_view(message.constData(), size_t(message.size())));
+    if (!paths)
         return std::nullopt;
-    const QByteArray payload = message.mid(kHeader);
-    if (payload.isEmpty())
-        return QList<QByteArray>();
-    // Names are bytes: whether they can be opened is the receiver's matter.
-    const QList<QByteArray> paths = payload.split('\0');
-    for (const QByteArray& path : paths) {
-        if (!path.startsWith('/'))
-            return std::nullopt;
-    }
-    return paths;
+    return fromPaths(*paths);
 }
 
 SingleInstance::Outcome SingleInstance::start(const QList<QByteArray>& absolutePaths) {
-    const auto runHere = [this](const QList<QByteArray>& paths) {
-        if (!paths.isEmpty())
-            m_inbox.post(paths);
-    };
-    if (m_folder.isEmpty()) {
-        m_error = QStringLiteral("no private runtime folder");
-        runHere(absolutePaths);
-        return Outcome::Alone;
-    }
-    // The lock decides who is the instance: taking it is one atomic step,
-    // so of any number of starts at the same moment exactly one wins. It is
-    // held until the process ends (the kernel lets it go if it crashes).
-    m_lock = std::make_unique<QLockFile>(m_folder + QStringLiteral("/instance.lock"));
-    const QList<QList<QByteArray>> messages = inMessages(absolutePaths);
-    qsizetype sent = 0; // messages the instance took
-    qsizetype pathsSent = 0;
-    // The holder that said it is too late: it is ending, and this start
-    // waits for it to give up the lock rather than run apart from the
-    // others told the same, so that late starts regroup into one batch.
-    qint64 ending = 0;
-    qint64 seen = 0;
-    QDeadlineTimer deadline(kClaimTimeoutMs);
-    for (;;) {
-        if (m_lock->tryLock(0)) {
-            // Nobody else serves: a socket left by a crashed run goes.
-            QLocalServer::removeServer(socketPath());
-            runHere(absolutePaths.mid(pathsSent));
-            return Outcome::Primary;
-        }
-        if (m_lock->error() != QLockFile::LockFailedError) {
-            // The folder does not let us lock at all: nobody can serve there.
-            m_error = QStringLiteral("the instance lock cannot be taken");
-            m_lock.reset();
-            runHere(absolutePaths.mid(pathsSent));
-            return Outcome::Alone;
-        }
-        // Should this start become the instance later, the holder it saw
-        // is ending, not starting.
-        qint64 holder = 0;
-        if (m_lock->getLockInfo(&holder, nullptr, nullptr) && !m_formerHolders.contains(holder))
-            m_formerHolders.append(holder);
-        if (holder != seen) {
-            seen = holder;
-            deadline = QDeadlineTimer(kClaimTimeoutMs); // a new holder gets its own time
-        }
-        const Answer answer =
-            holder != 0 && holder == ending ? Answer::None : send(messages.at(sent));
-        switch (answer) {
-        case Answer::Joined:
-            pathsSent += messages.at(sent).size();
-            if (++sent == messages.size()) {
-                m_lock.reset();
-                return Outcome::HandedOff;
-            }
-            continue;
-        case Answer::TooLate:
-            ending = holder;
-            break;
-        case Answer::Withdrawn:
-            m_error = QStringLiteral("the running instance is stopped or does not answer");
-            m_lock.reset();
-            runHere(absolutePaths.mid(pathsSent));
-            return Outcome::Alone;
-        case Answer::None:
-            break;
-        }
-        // Nobody serves yet, or the holder is ending. A holder that is
-        // stopped will not go on until someone lets it; one that neither
-        // serves nor ends in this long is stuck. Either way these documents
-        // are not handed over, so they run here.
-        const bool stuck = holder != ending && deadline.hasExpired();
-        if ((holder > 0 && isStopped(pid_t(holder))) || stuck) {
-            m_error = QStringLiteral("the running instance is stopped or does not answer");
-            m_lock.reset();
-            runHere(absolutePaths.mid(pathsSent));
-            return Outcome::Alone;
-        }
-        TerminationSignals::endIfHeldBack();
-        QThread::msleep(kRetryPauseMs);
-    }
+    return adopt(FrontDoor::start(native(m_folder), toPaths(absolutePaths)));
 }
 
-SingleInstance::Answer SingleInstance::send(const QList<QByteArray>& paths) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(1000))
-        return Answer::None; // nobody serves (yet, or any more)
-    const pid_t instance = peerOf(socket.socketDescriptor());
-    socket.write(encode(paths));
-    // Until it confirms, the start may still give up: closing the
-    // connection withdraws the request.
-    const QDeadlineTimer deadline(kAnswerTimeoutMs);
-    QByteArray answer;
-    for (;;) {
-        answer += socket.read(kTooLate.size() - answer.size());
-        if (answer == kTaken)
-            break;
-        if (answer == kTooLate)
-            return Answer::TooLate;
-        if (!kTaken.startsWith(answer) && !kTooLate.startsWith(answer))
-            return Answer::None;
-        if (socket.state() != QLocalSocket::ConnectedState && socket.bytesAvailable() == 0)
-            return Answer::None; // cut off before an answer: nothing was taken
-        if (isStopped(instance) || deadline.hasExpired())
-            return Answer::Withdrawn;
-        TerminationSignals::endIfHeldBack();
-        if (socket.bytesToWrite() > 0)
-            socket.waitForBytesWritten(kLookMs);
-        else
-            socket.waitForReadyRead(kLookMs);
+SingleInstance::Outcome SingleInstance::adopt(FrontDoor::Result door) {
+    m_lock = std::make_unique<InstanceLock>(std::move(door.lock));
+    m_error = QString::fromStdString(door.error);
+    m_formerHolders.clear();
+    for (const pid_t holder : door.formerHolders)
+        m_formerHolders.append(holder);
+    if (door.outcome != FrontDoor::Outcome::HandedOff && !door.left.empty())
+        m_inbox.post(fromPaths(door.left));
+    switch (door.outcome) {
+    case FrontDoor::Outcome::Primary:
+        return Outcome::Primary;
+    case FrontDoor::Outcome::HandedOff:
+        return Outcome::HandedOff;
+    case FrontDoor::Outcome::Alone:
+        break;
     }
-    // Confirmed, the request is the instance's to take: it either joins
-    // the run (and the instance says so) or, should the instance end first,
-    // is launched by nobody but this start. So the start waits for one or
-    // the other, however long the instance may be held.
-    socket.write(kConfirm);
-    answer.clear();
-    for (;;) {
-        answer += socket.read(kJoined.size() - answer.size());
-        if (answer == kJoined)
-            return Answer::Joined;
-        if (!kJoined.startsWith(answer))
-            return Answer::None;
-        if (socket.state() != QLocalSocket::ConnectedState && socket.bytesAvailable() == 0)
-            return Answer::None; // not joined: the instance gave the place up, or ended
-        if (socket.bytesToWrite() > 0)
-            socket.waitForBytesWritten(kLookMs);
-        else
-            socket.waitForReadyRead(kLookMs);
-    }
+    return Outcome::Alone;
+}
+
+SingleInstance::Outcome SingleInstance::adopt(const TaviDoorState& door) {
+    FrontDoor::Result result;
+    result.outcome = door.primary ? FrontDoor::Outcome::Primary : FrontDoor::Outcome::Alone;
+    if (door.primary)
+        result.lock = InstanceLock::adopt(door.lockDescriptor,
+                                          InstanceFolder::lockPath(door.folder ? door.folder : ""));
+    result.error = door.error ? door.error : "";
+    for (std::size_t i = 0; i < door.documentCount; ++i)
+        result.left.emplace_back(door.documents[i]);
+    result.formerHolders.assign(door.formerHolders, door.formerHolders + door.formerHolderCount);
+    return adopt(std::move(result));
 }
 
 bool SingleInstance::serve() {

@@ -11,16 +11,20 @@
 #include <optional>
 
 #include "shell/instance/OpenRequestInbox.h"
+#include "shell/instance/door/ApplicationEntry.h"
+#include "shell/instance/door/FrontDoor.h"
+#include "shell/instance/door/HandOffMessage.h"
+#include "shell/instance/door/InstanceFolder.h"
+#include "shell/instance/door/InstanceLock.h"
 
-class QLockFile;
 class QThread;
 
-// One running program per user. The first start takes a lock file in a
-// folder that only this user can enter and keeps it for its whole life; it
-// is the instance, and serves a local socket there. A later start that
-// finds the lock taken hands its documents over through the socket and
-// ends. Messages are framed and bounded; anything that does not parse is
-// dropped.
+// One running program per user, the instance's side. Who is the instance
+// is settled by the front door (FrontDoor: the lock, and the hand-off of a
+// later start's documents) before the application is loaded; the instance
+// takes over what the door holds, and serves a local socket in the private
+// folder. Messages are framed and bounded (HandOffMessage); anything that
+// does not parse is dropped.
 //
 // The socket is served on a thread of its own: the main thread reads
 // documents outside the event loop (a large one can take seconds), and a
@@ -38,14 +42,14 @@ class SingleInstance : public QObject {
 public:
     // Largest payload of one message (the documents' paths); a start with
     // more sends several messages.
-    static constexpr qint64 kMaxPayload = 1 << 20;
+    static constexpr qint64 kMaxPayload = HandOffMessage::kMaxPayload;
     // Connections served at once; a further one ends the oldest unfinished
     // one, so that slow or idle clients never keep a start out.
     static constexpr int kMaxClients = 32;
 
     // folder: where the lock and the socket live; empty for the user's
     // runtime folder.
-    explicit SingleInstance(QString folder = QString());
+    explicit SingleInstance(const QString& folder = QString());
     ~SingleInstance() override;
 
     enum class Outcome {
@@ -58,6 +62,10 @@ public:
     // to the instance that holds it. What this process must run itself ends
     // up in inbox(). Needs no application object.
     Outcome start(const QList<QByteArray>& absolutePaths);
+    // Takes over what the front door settled: the lock, the documents this
+    // process runs itself and the holders it saw.
+    Outcome adopt(FrontDoor::Result door);
+    Outcome adopt(const TaviDoorState& door);
     // The instance only: serves the socket on its own thread (needs the
     // application object). On failure the lock is given up.
     bool serve();
@@ -93,7 +101,7 @@ public:
     // this user's, closed to everyone else; empty otherwise.
     static QString ownFolder(const QString& folder);
     // A local socket's name holds fewer bytes than this.
-    static constexpr qsizetype kMaxSocketPath = 108;
+    static constexpr qsizetype kMaxSocketPath = InstanceFolder::kMaxSocketPath;
 
 signals:
     // Emitted from the serving thread when a request (of count documents)
@@ -101,20 +109,12 @@ signals:
     void requestPosted(qsizetype count);
 
 private:
-    enum class Answer {
-        Joined,    // the request joined the instance's run
-        TooLate,   // the instance has begun its final launches
-        None,      // nothing was taken: nobody serves, or the connection ended
-        Withdrawn, // the instance is stopped or stuck: nothing was taken
-    };
-    Answer send(const QList<QByteArray>& paths);
-
     QString m_folder;
     QString m_error;
     OpenRequestInbox m_inbox;
     QList<qint64> m_formerHolders;
     mutable QMutex m_reachedMutex;
     QSet<qint64> m_reached;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<InstanceLock> m_lock;
     QThread* m_thread = nullptr;
 };

@@ -181,6 +181,7 @@ TEST_F(InstallEndToEnd, InstallsWhatTheDesktopNeedsAndUninstallsToNothing) {
               QFileInfo(bundle + QStringLiteral("/MacOS/Tavi Ai")).canonicalFilePath());
     EXPECT_TRUE(command.isExecutable());
     for (const QString& binary : {bundle + QStringLiteral("/MacOS/Tavi Ai"),
+                                  bundle + QStringLiteral("/PlugIns/libtavi_application.so"),
                                   bundle + QStringLiteral("/Helpers/open")}) {
         const QStringList sections = elfSections(binary);
         EXPECT_FALSE(sections.contains(QStringLiteral(".symtab"))) << binary.toStdString();

@@ -1,6 +1,7 @@
 // What the real program loads: a run that never opens the change-log window
 // never maps the web engine (the window's own tests see it loaded there),
-// and the helper tools that every launch runs load no Qt.
+// the program's executable (the front door every start goes through) and
+// the helper tools that every launch runs load no Qt.
 #include "e2e/shell/EndToEndFixture.h"
 
 namespace {
@@ -38,6 +39,27 @@ TEST(HelperTools, LoadNoQt) {
         EXPECT_TRUE(needed.contains("libc.so")) << tool;
         EXPECT_FALSE(needed.contains("libQt")) << tool << ": " << needed.constData();
     }
+}
+
+// The libraries the executable names itself, which the loader maps before
+// anything of it runs.
+TEST(FrontDoor, NamesNoQtLibrary) {
+    QProcess readelf;
+    readelf.start(
+        QStringLiteral("readelf"),
+        {QStringLiteral("-d"), QStringLiteral(TAVI_BUNDLE_DIR "/Contents/MacOS/Tavi Ai")});
+    ASSERT_TRUE(readelf.waitForFinished(20000));
+    ASSERT_EQ(readelf.exitCode(), 0) << readelf.readAllStandardError().constData();
+    QStringList needed;
+    for (const QByteArray& line : readelf.readAllStandardOutput().split('\n')) {
+        if (line.contains("(NEEDED)"))
+            needed.append(QString::fromUtf8(line.mid(line.indexOf('[') + 1).chopped(1)));
+    }
+    EXPECT_TRUE(needed.contains(QStringLiteral("libc.so.6"))) << needed.join(' ').toStdString();
+    for (const QString& library : std::as_const(needed))
+        EXPECT_FALSE(library.startsWith(QStringLiteral("libQt"))) << library.toStdString();
+    EXPECT_LE(needed.size(), 4) << "the standard library and POSIX only: "
+                                << needed.join(' ').toStdString();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
+#include <string>
+#include <vector>
 
 // The documents of the command line: every argument after the program's
 // name, made absolute, in the bytes the system gave (a name need not be
@@ -9,5 +9,5 @@
 // working folder that cannot be told names no file this start can find (it
 // would be read as one in "/"): it is left out, and the terminal says so.
 namespace CommandLineDocuments {
-QList<QByteArray> of(int argc, char** argv);
+std::vector<std::string> of(int argc, char** argv);
 } // namespace CommandLineDocuments

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Where the instance lock and socket live: the program's private folder in
+// the user's runtime folder, named by the folder it is rather than by its
+// spelling (a trailing "/", a link), so that every start of one session
+// finds the same socket. Without a runtime folder of the user's own (another
+// user made the one that would be used), or in one so deep that the
+// socket's name does not fit, a folder of the user's own in /tmp where it
+// fits instead, the same for every start of this user. Standard library and
+// POSIX only.
+namespace InstanceFolder {
+
+// A local socket's name holds fewer bytes than this.
+constexpr std::size_t kMaxSocketPath = 108;
+
+// The folder for this user's starts; empty when none can be made private.
+std::string forThisUser();
+// folder itself when the socket's name fits there, the fallback otherwise.
+std::string fitting(const std::string& folder);
+std::string socketPath(const std::string& folder);
+std::string lockPath(const std::string& folder);
+
+} // namespace InstanceFolder

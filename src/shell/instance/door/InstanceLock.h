@@ -1,0 +1,51 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// The lock that makes one process the running instance: an exclusive flock
+// on a file in the user's private folder. Taking it is one atomic step, so
+// of any number of starts at the same moment exactly one wins; the kernel
+// lets it go when the holder ends however it ends, so a lock is never
+// stale and nobody guesses whether a holder is still alive. The holder
+// removes the file as it lets go, so that nothing is left behind. The holder
+// writes its process id into the file, by which a later start tells a
+// holder that is stopped. Standard library and POSIX only: the front door
+// takes it, and the application it loads keeps holding it.
+class InstanceLock {
+public:
+    enum class Attempt {
+        Taken,  // this process holds the lock now
+        Held,   // another holds it
+        Failed, // the file cannot be locked at all
+    };
+
+    explicit InstanceLock(std::string path);
+    // A lock this process already holds, by its open file (handed over from
+    // the front door to the application it loads) and the file's path.
+    static InstanceLock adopt(int descriptor, std::string path);
+    InstanceLock(InstanceLock&& other) noexcept;
+    InstanceLock& operator=(InstanceLock&& other) noexcept;
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+    ~InstanceLock();
+
+    Attempt tryLock();
+    bool isLocked() const { return m_locked; }
+    // The holder's process id as it wrote it; 0 when none can be read (it
+    // has yet to write it).
+    pid_t holder() const;
+    // The open file of a lock held; -1 otherwise.
+    int descriptor() const { return m_locked ? m_fd : -1; }
+    // Gives the lock (and the file) up.
+    void release();
+
+private:
+    // Whether the open file is still the one the path names.
+    bool isCurrent() const;
+
+    std::string m_path;
+    int m_fd = -1;
+    bool m_locked = false;
+};
