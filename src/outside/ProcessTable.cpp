@@ -16,6 +16,10 @@
 
 namespace {
 
+// How many process ids, the caller's own and those below it, are looked at
+// before /proc is listed.
+constexpr pid_t kRecentIds = 256;
+
 // A /proc entry that names a process: digits only, no leading zero. Its
 // number, or 0 for any other entry.
 pid_t processNumber(const char* name) {
@@ -106,18 +110,26 @@ std::optional<StatLine> parseStat(const std::string& line) {
 
 } // namespace
 
+void ProcessTable::walk(const std::function<void(pid_t pid, std::string_view executable)>& visit) {
+    char link[NAME_MAX + 8];
+    char target[PATH_MAX];
+    forEachProcess([&](int procFd, const char* name, pid_t pid) {
+        const size_t length = std::strlen(name);
+        std::memcpy(link, name, length);
+        std::memcpy(link + length, "/exe", 5);
+        const ssize_t read = ::readlinkat(procFd, link, target, sizeof target);
+        // Gone, a kernel thread, or not ours to read.
+        if (read > 0 && read < static_cast<ssize_t>(sizeof target))
+            visit(pid, std::string_view(target, static_cast<size_t>(read)));
+        return true;
+    });
+}
+
 std::vector<ProcessTable::Entry> ProcessTable::walk() {
     std::vector<Entry> result;
     result.reserve(1024);
-    char link[32];
-    char target[PATH_MAX];
-    forEachProcess([&](int procFd, const char* name, pid_t pid) {
-        std::snprintf(link, sizeof link, "%s/exe", name);
-        const ssize_t length = ::readlinkat(procFd, link, target, sizeof target);
-        // Gone, a kernel thread, or not ours to read.
-        if (length > 0 && length < static_cast<ssize_t>(sizeof target))
-            result.push_back({pid, std::string(target, static_cast<size_t>(length))});
-        return true;
+    walk([&](pid_t pid, std::string_view executable) {
+        result.push_back({pid, std::string(executable)});
     });
     return result;
 }
@@ -166,17 +178,28 @@ std::optional<std::vector<std::string>> ProcessTable::environment(pid_t pid) {
 bool ProcessTable::runsFile(pid_t pid, dev_t device, ino_t inode) {
     if (pid <= 0)
         return false;
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/%d/exe", static_cast<int>(pid));
     struct stat running {};
-    return ::stat((folderOf(pid) + "/exe").c_str(), &running) == 0 && running.st_dev == device &&
-           running.st_ino == inode;
+    return ::stat(link, &running) == 0 && running.st_dev == device && running.st_ino == inode;
 }
 
 bool ProcessTable::anyRunsFile(dev_t device, ino_t inode) {
+    // Ids are handed out in rising order (until they wrap), so the
+    // processes started just before this one hold the ids just below its
+    // own. A look-up of an id that no process holds fails at once.
+    const pid_t self = ::getpid();
+    const pid_t lowest = std::max<pid_t>(1, self - (kRecentIds - 1));
+    for (pid_t pid = self; pid >= lowest; --pid) {
+        if (runsFile(pid, device, inode))
+            return true;
+    }
     // Listing the names is cheap; a look at a process's executable is not.
     std::vector<pid_t> pids;
     pids.reserve(1024);
     forEachProcess([&](int, const char*, pid_t pid) {
-        pids.push_back(pid);
+        if (pid < lowest || pid > self)
+            pids.push_back(pid);
         return true;
     });
     std::sort(pids.begin(), pids.end(), std::greater<>());

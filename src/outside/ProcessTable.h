@@ -2,8 +2,10 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The running processes of this machine, read from /proc: the one walk of
@@ -32,8 +34,13 @@ public:
         bool stopped() const { return state == 'T' || state == 't'; }
     };
 
-    // One listing of /proc and one readlink per process: every process
-    // whose executable can be read, in the order /proc lists them.
+    // One listing of /proc and one readlink per process, nothing else:
+    // visit sees every process whose executable can be read, in the order
+    // /proc lists them. The executable's bytes are valid during the call
+    // only; the walk itself allocates nothing per process.
+    static void walk(const std::function<void(pid_t pid, std::string_view executable)>& visit);
+
+    // The same walk gathered into a list.
     static std::vector<Entry> walk();
 
     // The details of one process; nothing when it is gone (ended, even if
@@ -49,9 +56,13 @@ public:
     // merely one of the same name.
     static bool runsFile(pid_t pid, dev_t device, ino_t inode);
 
-    // True when any process runs this very file. Newest processes are
-    // looked at first and the look stops at the first: a program just
-    // started is found after a handful of processes, not thousands.
+    // True when any process runs this very file. The look stops at the
+    // first. It begins with the process ids just below and at the caller's
+    // own, without listing /proc: a program started just before the caller
+    // (as a launch followed by the test whether it runs) is found after a
+    // handful of look-ups, however many processes run. Only when none of
+    // those runs it are the other processes listed and looked at, newest
+    // first.
     static bool anyRunsFile(dev_t device, ino_t inode);
 
     // Milliseconds since boot on the clock the start times count on

@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -27,15 +30,32 @@ bool validPid(qint64 pid) {
     return pid > 0 && pid <= INT_MAX;
 }
 
+// Looks paths up by their bytes, without a copy.
+struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
+};
+
 // The process table of /proc, in the program's own types.
 class ProcProcessList final : public ProcessList {
 public:
     QList<RunningProcess> processes() override {
-        const std::vector<ProcessTable::Entry> entries = ProcessTable::walk();
         QList<RunningProcess> result;
-        result.reserve(qsizetype(entries.size()));
-        for (const ProcessTable::Entry& entry : entries)
-            result.append({entry.pid, QFile::decodeName(QByteArray::fromStdString(entry.executable))});
+        result.reserve(m_lastCount + m_lastCount / 8);
+        // Many processes run the same file (shells, workers, a build's
+        // compilers): each path is decoded once and its text shared.
+        std::unordered_map<std::string, QString, PathHash, std::equal_to<>> names;
+        ProcessTable::walk([&](pid_t pid, std::string_view executable) {
+            auto name = names.find(executable);
+            if (name == names.end())
+                name = names
+                           .emplace(std::string(executable),
+                                    QFile::decodeName(QByteArray(
+                                        executable.data(), qsizetype(executable.size()))))
+                           .first;
+            result.append({pid, name->second});
+        });
+        m_lastCount = result.size();
         return result;
     }
 
@@ -94,6 +114,10 @@ public:
         ::close(process);
         return sent;
     }
+
+private:
+    // The size of the last walk, to size the next one's list at once.
+    qsizetype m_lastCount = 1024;
 };
 
 } // namespace

@@ -48,10 +48,13 @@ bool StartsUnderWay::any() {
     if (!m_self || !m_runtimeFolder)
         return false;
 
-    // Always a new walk: a start that came up since the last one must keep
-    // the inbox open, or the burst it belongs to splits into two batches.
-    // The batch's running tests that follow share it.
-    const RecentProcesses::Walk walk = RecentProcesses::fresh();
+    // The program's recent walk, never older than half a second, shared
+    // with the running tests of the catalogue and the batch: with
+    // thousands of processes a walk costs more than the whole rest of a
+    // short run. A start that came up since is seen by the next walk; each
+    // start seen is looked at anew (whether it still runs, whether it has
+    // reached the instance) at every call.
+    const RecentProcesses::Walk walk = RecentProcesses::get();
     const QList<RunningProcess>& running = *walk;
     QString executable;
     for (const RunningProcess& process : running) {

@@ -39,8 +39,9 @@ public:
     // that it is too late, or gone its own way).
     explicit StartsUnderWay(QList<qint64> notStarts = {}, std::function<bool(qint64)> reached = {});
 
-    // True while another start is on its way: walks the process list on
-    // every call. False when this process cannot be told apart from others.
+    // True while another start is on its way, from the program's recent
+    // walk of the process list (RecentProcesses). False when this process
+    // cannot be told apart from others.
     bool any();
 
 private:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mock/Fakes.h"
+#include "platform/RecentProcesses.h"
 #include "shell/instance/StartsUnderWay.h"
 
 namespace {
@@ -34,6 +35,10 @@ protected:
     }
 
     const qint64 self = QCoreApplication::applicationPid();
+    // Walks are shared for half a second: time moves only when the test
+    // says so.
+    FakeClock clock;
+    Clock::ScopedOverride useClock{&clock};
     FakeProcessList processes;
     ProcessList::ScopedOverride useProcesses{&processes};
 };
@@ -77,6 +82,8 @@ TEST_F(StartsUnderWayTest, OnlyARunningStartOfThisVeryFileByTheSameUserIsOnItsWa
         processes.detailsOf.remove(4242);
         processes.environmentOf.remove(4242);
         add(4242, c.executable, c.details, c.environment);
+        // Each case is a machine of its own, with a walk of its own.
+        RecentProcesses::drop();
         StartsUnderWay starts;
         EXPECT_EQ(starts.any(), c.onItsWay) << c.what;
     }
@@ -98,6 +105,22 @@ TEST_F(StartsUnderWayTest, NothingElseOfOursRunning) {
     StartsUnderWay starts;
     EXPECT_FALSE(starts.any());
     EXPECT_EQ(processes.walks, 1);
+}
+
+// The walk of the running tests just before is used again while it is
+// young; a start that came up since is seen by the next walk.
+TEST_F(StartsUnderWayTest, SharesTheRecentWalk) {
+    RecentProcesses::get();
+    StartsUnderWay starts;
+    EXPECT_FALSE(starts.any());
+    EXPECT_EQ(processes.walks, 1);
+    add(4242, kProgram, ProcessDetails{kUser, kDevice, kInode, 3});
+    clock.advance(RecentProcesses::kMaxAgeMs * 1000);
+    EXPECT_FALSE(starts.any());
+    EXPECT_EQ(processes.walks, 1);
+    clock.advance(1);
+    EXPECT_TRUE(starts.any());
+    EXPECT_EQ(processes.walks, 2);
 }
 
 TEST_F(StartsUnderWayTest, TheInstanceSeenHoldingTheLockIsNoStart) {
