@@ -17,6 +17,7 @@
 #include "gui/shell/ShellFixture.h"
 #include "shell/instance/OpenRequestInbox.h"
 #include "shell/instance/OpenRequestIntake.h"
+#include "shell/instance/StartsUnderWay.h"
 
 namespace {
 
@@ -206,6 +207,47 @@ TEST_F(OpenRequestsTest, AFirstRequestWithNothingToOpenWaitsForAStartOnItsWay) {
     intake->pickUp();
     EXPECT_EQ(launches(), QStringList{launchOf({b})});
     EXPECT_EQ(host.quitCodes, QList<int>{0}) << "only after the launch";
+}
+
+// A one-document run asks about running processes at the opening (which
+// versions run), for its document (whether the version runs) and before
+// its launch (starts on their way): one walk of the process list answers
+// all three while it is young. (Time stands still here.)
+TEST_F(OpenRequestsTest, OneWalkOfTheProcessListServesAOneDocumentRun) {
+    const QString contents = IllustratorApp::AppClassALL.first()->appPackege.absoluteFilePath() +
+                             QStringLiteral("/Contents");
+    QFile plist(contents + QStringLiteral("/Info.plist"));
+    ASSERT_TRUE(plist.open(QIODevice::WriteOnly));
+    plist.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                "<key>CFBundleExecutable</key><string>Adobe Illustrator</string>"
+                "<key>CFBundleVersion</key><string>24.0.0</string></dict></plist>\n");
+    plist.close();
+    QFile executable(contents + QStringLiteral("/MacOS/Adobe Illustrator"));
+    ASSERT_TRUE(executable.open(QIODevice::WriteOnly));
+    executable.close();
+
+    FakeClock clock;
+    Clock::ScopedOverride useClock{&clock};
+    FakeProcessList processes;
+    ProcessList::ScopedOverride useProcesses{&processes};
+    const qint64 self = QCoreApplication::applicationPid();
+    processes.running.append({self, QStringLiteral("/opt/Tavi Ai.app/Contents/MacOS/Tavi Ai")});
+    processes.detailsOf.insert(self, ProcessDetails{1000, 2049, 77, 40});
+    processes.environmentOf.insert(self, {"XDG_RUNTIME_DIR=/run/user/1000"});
+    StartsUnderWay starts;
+    int asked = 0;
+    takeRequests([&] {
+        ++asked;
+        return starts.any();
+    });
+
+    app->Event_Opening();
+    ASSERT_EQ(IllustratorApp::AppClassALL.size(), 1);
+    inbox.post({document("a.ai")});
+    intake->pickUp();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(launches().size(), 1);
+    EXPECT_EQ(processes.walks, 1);
 }
 
 TEST_F(OpenRequestsTest, ARequestWithoutDocumentsBringsTheProgramForward) {
