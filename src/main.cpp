@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         return 0;
 
     const std::string module = applicationModule();
-    void* application = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* application = ::dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
     const auto entry =
         application
             ? reinterpret_cast<TaviApplicationMain>(::dlsym(application, TAVI_APPLICATION_ENTRY))
