@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(HandOffMessage::frameLength(HandOffMessage::encode(*first)) == length);
     }
 
-    // Any list of paths survives the round trip.
+    // Any list of entries (paths, and names marked as not found) survives
+    // the round trip.
     HandOffMessage::Paths made;
     for (size_t from = 0;;) {
         const size_t end = bytes.find('\0', from);
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string message = HandOffMessage::encode(made);
     bool absolute = true;
     for (const std::string& path : made)
-        absolute = absolute && !path.empty() && path.front() == '/';
+        absolute = absolute && !path.empty() &&
+                   (path.front() == '/' || path.front() == HandOffMessage::kUnfound);
     if (absolute && message.size() <= HandOffMessage::kMaxPayload + HandOffMessage::kHeader) {
         check(HandOffMessage::frameLength(message) == static_cast<long long>(message.size()));
         check(HandOffMessage::decode(message) == made);

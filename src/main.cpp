@@ -37,8 +37,6 @@ int main(int argc, char** argv) {
     // loaded: a later start hands over at once, and of several starts at
     // the same moment exactly one becomes the running instance.
     const std::vector<std::string> documents = CommandLineDocuments::of(argc, argv);
-    if (argc > 1 && documents.empty())
-        return 1; // none of the names could be found; the terminal said why
     const std::string folder = InstanceFolder::forThisUser();
     FrontDoor::Result door = FrontDoor::start(folder, documents);
     if (door.outcome == FrontDoor::Outcome::HandedOff)

@@ -219,6 +219,11 @@
         <translation>書類の名前が UTF-8 として正しくないため、開くことができません。</translation>
     </message>
     <message>
+        <source>Localized.kAlert_WorkingFolderGone</source>
+        <extracomment>It was given relative to a folder that no longer exists, so it cannot be found.</extracomment>
+        <translation>もう存在しないフォルダからの相対名で指定されたため、見つけることができません。</translation>
+    </message>
+    <message>
         <source>Localized.kAlert_LaunchFailedOne</source>
         <extracomment>%1 could not be launched with %2 document.</extracomment>
         <translation>%1 を %2 個の書類とともに起動できませんでした。</translation>

@@ -222,6 +222,14 @@ QString kAlert_NameNotUtf8(const QString& lang) {
                          lang);
 }
 
+QString kAlert_WorkingFolderGone(const QString& lang) {
+    return Texts::lookup(
+        "Localized.kAlert_WorkingFolderGone",
+        QStringLiteral(
+            "It was given relative to a folder that no longer exists, so it cannot be found."),
+        lang);
+}
+
 QString kAlert_LaunchFailedOne(const QString& lang) {
     return Texts::lookup("Localized.kAlert_LaunchFailedOne",
                          QStringLiteral("%1 could not be launched with %2 document."), lang);

@@ -79,6 +79,9 @@ QString
 kAlert_FolderClosed(const QString& lang = QString()); // "A folder on its path does not let you in."
 QString kAlert_NameNotUtf8(
     const QString& lang = QString()); // "Its name is not valid UTF-8, so it cannot be opened."
+// "It was given relative to a folder that no longer exists, so it cannot be
+// found."
+QString kAlert_WorkingFolderGone(const QString& lang = QString());
 // Alerts of a launch that failed (%1: the version, %2: how many documents),
 // with the reason below.
 QString kAlert_LaunchFailedOne(

@@ -11,6 +11,7 @@
 #include "shell/DocumentFailure.h"
 #include "shell/DropApplication.h"
 #include "shell/instance/OpenRequestInbox.h"
+#include "shell/instance/door/HandOffMessage.h"
 #include "support/ByteNames.h"
 #include "texts/Localized.h"
 
@@ -62,7 +63,14 @@ void OpenRequestIntake::openRequest(const QList<QByteArray>& paths) {
     }
     QList<QFileInfo> items;
     QList<QByteArray> unusable;
+    QList<QByteArray> unfound;
     for (const QByteArray& path : paths) {
+        // Given relative to a working folder that is gone, it names no file
+        // anyone can find.
+        if (path.startsWith(HandOffMessage::kUnfound)) {
+            unfound.append(path.mid(1));
+            continue;
+        }
         const QString name = QFile::decodeName(path);
         // Files are named by text here. A name whose bytes are not valid in
         // the system's encoding would come back as other bytes, possibly the
@@ -76,6 +84,9 @@ void OpenRequestIntake::openRequest(const QList<QByteArray>& paths) {
         // Nothing else is picked up while the alerts wait: a request taken
         // now could start the run before this one's documents have joined it.
         const Hold hold(this);
+        for (const QByteArray& name : std::as_const(unfound))
+            reportDocumentFailure(ByteNames::shown(name), true,
+                                  Localized::kAlert_WorkingFolderGone());
         for (const QByteArray& path : std::as_const(unusable))
             reportDocumentFailure(ByteNames::shown(path.mid(path.lastIndexOf('/') + 1)), true,
                                   Localized::kAlert_NameNotUtf8());

@@ -26,8 +26,10 @@ public:
     // documents. Nothing is delivered while a Hold lives.
     void pickUp();
     // One open request: the documents' paths as the system gave them. A
-    // name that cannot be opened as given gets an alert and is left out; a
-    // request without documents brings the program to the front.
+    // name that cannot be opened as given, or that was given relative to a
+    // working folder that is gone (HandOffMessage::kUnfound), gets an alert
+    // and is left out; a request without documents brings the program to
+    // the front.
     void openRequest(const QList<QByteArray>& paths);
 
     // Nothing is picked up while one lives: a request taken while an alert

@@ -193,13 +193,26 @@ TEST_F(ArgumentsEndToEnd, ALaunchThatFailsIsReportedWithTheVersionAndTheCount) {
 namespace {
 
 // A name relative to a working folder that was deleted names no file the
-// start can find; it is never read as a name in "/". The terminal says so;
-// a start left with no document at all ends with a failure.
-TEST_F(ArgumentsEndToEnd, ARelativeNameFromADeletedFolderIsLeftOutAndSaidSo) {
+// start can find; it is never read as a name in "/". The terminal says so,
+// and whoever runs the documents, this start or the instance it hands over
+// to, names it in an alert and skips it.
+TEST_F(ArgumentsEndToEnd, ARelativeNameFromADeletedFolderIsSkippedWithAnAlert) {
     const QString b = illustratorDocument(QStringLiteral("b.ai"), QStringLiteral("24.0.0"));
+    const QString old = illustratorDocument(QStringLiteral("old.ai"), QStringLiteral("17.0.0"));
     const QString gone = path("gone");
-    for (const bool withOthers : {false, true}) {
-        SCOPED_TRACE(withOthers);
+    const QString alert = QStringLiteral("alert: The document \u201Ca.ai\u201D could not be read.");
+    enum class Case { Alone, WithOthers, HandedOver };
+    for (const Case c : {Case::Alone, Case::WithOthers, Case::HandedOver}) {
+        SCOPED_TRACE(int(c));
+        QFile::remove(path("test.log"));
+        QFile::remove(path("launches.log"));
+        QFile::remove(path("release"));
+        // The running instance waits in the chooser of a document of its own.
+        std::unique_ptr<QProcess> instance;
+        if (c == Case::HandedOver) {
+            instance = start({old}, path("release"));
+            ASSERT_TRUE(waitForLog(QStringLiteral("chooser: old.ai")));
+        }
         ASSERT_TRUE(QDir().mkpath(gone));
         QProcess process;
         process.setProcessEnvironment(environment());
@@ -207,17 +220,30 @@ TEST_F(ArgumentsEndToEnd, ARelativeNameFromADeletedFolderIsLeftOutAndSaidSo) {
         QStringList arguments{QStringLiteral("-c"),
                               QStringLiteral("rmdir \"$PWD\" && exec \"$0\" \"$@\""), program(),
                               QStringLiteral("a.ai")};
-        if (withOthers)
+        if (c == Case::WithOthers)
             arguments.append(b);
         process.start(QStringLiteral("/bin/sh"), arguments);
         ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0);
         const QString said = QString::fromLocal8Bit(process.readAllStandardError());
         EXPECT_TRUE(
             said.contains(QStringLiteral("a.ai was not opened: the working folder is gone")))
             << said.toStdString();
-        if (!withOthers) {
-            EXPECT_EQ(process.exitCode(), 1);
-            EXPECT_TRUE(launches().isEmpty());
+        ASSERT_TRUE(waitForLog(alert)) << log().join(QLatin1Char('\n')).toStdString();
+        const QStringList reported = alerts();
+        ASSERT_EQ(reported.size(), 1) << reported.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(reported[0].contains(QStringLiteral(
+            "It was given relative to a folder that no longer exists, so it cannot be found.")))
+            << reported[0].toStdString();
+        if (instance) {
+            QFile(path("release")).open(QIODevice::WriteOnly);
+            ASSERT_TRUE(instance->waitForFinished(60000));
+        }
+        for (const Launch& launch : launches())
+            EXPECT_FALSE(launch.args.contains(QStringLiteral("/a.ai")));
+        if (c == Case::WithOthers) {
+            ASSERT_TRUE(waitForLaunches(1));
+            EXPECT_EQ(launches().first().args, QStringList{b});
         }
     }
 }

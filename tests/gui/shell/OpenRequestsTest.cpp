@@ -277,6 +277,26 @@ TEST_F(OpenRequestsTest, NamesThatAreNotUtf8AreReportedOnceAndNeverConfused) {
     EXPECT_EQ(launches(), QStringList{launchOf({ok})});
 }
 
+// A name given relative to a working folder that was gone when the program
+// was started is named in an alert and skipped; the other documents of the
+// request are launched.
+TEST_F(OpenRequestsTest, ANameFromAGoneWorkingFolderIsReportedAndSkipped) {
+    const QByteArray ok = document("ok.ai");
+    document("a.ai"); // a file of that name elsewhere is never taken for it
+    inbox.post({"?a.ai", ok, "?x\xFF.ai"});
+    intake->pickUp();
+    ASSERT_EQ(alerts.dialogs.size(), 2);
+    const QString reason = QStringLiteral("It was given relative to a folder that no longer "
+                                          "exists, so it cannot be found.") +
+                           QChar(13) + QStringLiteral("It is skipped.");
+    EXPECT_EQ(alerts.dialogs[0].message,
+              QStringLiteral("The document \u201Ca.ai\u201D could not be read."));
+    EXPECT_EQ(alerts.dialogs[0].explanation, reason);
+    EXPECT_EQ(alerts.dialogs[1].message,
+              QStringLiteral("The document \u201Cx\\xFF.ai\u201D could not be read."));
+    EXPECT_EQ(launches(), QStringList{launchOf({ok})});
+}
+
 TEST_F(OpenRequestsTest, UnusableNamesAreShownWithTheirBytesEscaped) {
     const struct {
         QByteArray name;

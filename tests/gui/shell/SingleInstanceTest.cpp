@@ -75,6 +75,9 @@ TEST(SingleInstance, MessagesRoundTripAndBadOnesAreRejected) {
     EXPECT_EQ(SingleInstance::frameLength(message), message.size());
     EXPECT_EQ(SingleInstance::decode(message), paths);
     EXPECT_EQ(SingleInstance::decode(SingleInstance::encode({})), Paths());
+    // A name given relative to a working folder that is gone travels marked.
+    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode({"?a.ai", "/b.ai", "?"})),
+              (Paths{"?a.ai", "/b.ai", "?"}));
     EXPECT_EQ(SingleInstance::frameLength(message.left(6)), 0);
     EXPECT_EQ(SingleInstance::frameLength("TA"), 0);
 

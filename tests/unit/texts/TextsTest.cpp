@@ -124,6 +124,8 @@ const TextCase kTexts[] = {
      u"A folder on its path does not let you in."},
     {"Localized.kAlert_NameNotUtf8", &Localized::kAlert_NameNotUtf8,
      u"Its name is not valid UTF-8, so it cannot be opened."},
+    {"Localized.kAlert_WorkingFolderGone", &Localized::kAlert_WorkingFolderGone,
+     u"It was given relative to a folder that no longer exists, so it cannot be found."},
     {"Localized.kAlert_LaunchFailedOne", &Localized::kAlert_LaunchFailedOne,
      u"%1 could not be launched with %2 document."},
     {"Localized.kAlert_LaunchFailedMany", &Localized::kAlert_LaunchFailedMany,

@@ -5,6 +5,8 @@
 #include <optional>
 #include <unistd.h>
 
+#include "shell/instance/door/HandOffMessage.h"
+
 namespace {
 
 // The working folder; empty when it cannot be told (it was deleted, or a
@@ -56,6 +58,7 @@ std::vector<std::string> of(int argc, char** argv) {
             if (folder->empty()) {
                 std::fprintf(stderr, "%s: %s was not opened: the working folder is gone\n",
                              TAVI_APP_NAME, shown(path).c_str());
+                paths.push_back(HandOffMessage::kUnfound + path);
                 continue;
             }
             path = *folder + '/' + path;

@@ -51,7 +51,7 @@ std::optional<Paths> decode(std::string_view message) {
     for (;;) {
         const std::size_t end = payload.find('\0', from);
         const std::string_view path = payload.substr(from, end - from);
-        if (path.empty() || path.front() != '/')
+        if (path.empty() || (path.front() != '/' && path.front() != kUnfound))
             return std::nullopt;
         paths.emplace_back(path);
         if (end == std::string_view::npos)

@@ -7,11 +7,14 @@
 #include <vector>
 
 // The messages a later start sends the running instance: the magic "TAVI",
-// the payload's length (32 bits, big-endian), then the documents' absolute
-// paths separated by NUL bytes (none: a start without documents). Names
-// are bytes: whether they can be opened is the receiver's matter. Framed
-// and bounded; anything that does not parse is refused. Standard library
-// only, so that the front door and the instance speak the same frames.
+// the payload's length (32 bits, big-endian), then the entries separated by
+// NUL bytes (none: a start without documents). An entry is a document's
+// absolute path, or kUnfound and a name that was given relative to a
+// working folder that is gone (the instance tells the user it was skipped).
+// Names are bytes: whether they can be opened is the receiver's matter.
+// Framed and bounded; anything that does not parse is refused. Standard
+// library only, so that the front door and the instance speak the same
+// frames.
 //
 // The hand-off counts only once both sides know it: the instance answers
 // that it takes the request (kTaken, holding a place for it), the start
@@ -29,6 +32,9 @@ using Paths = std::vector<std::string>;
 // Largest payload of one message; a start with more sends several.
 constexpr std::size_t kMaxPayload = 1 << 20;
 constexpr std::size_t kHeader = 8;
+
+// Marks an entry that names a document this start could not find.
+constexpr char kUnfound = '?';
 
 constexpr std::string_view kTaken = "OK";
 constexpr std::string_view kTooLate = "LATE";
