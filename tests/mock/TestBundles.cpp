@@ -172,7 +172,12 @@ void TestBundles::setRefuseQuit(const QFileInfo& bundle, bool refuse) {
 
 QList<QJsonObject> TestBundles::launches(const QFileInfo& bundle) const {
     QList<QJsonObject> result;
-    QFile log(executableOf(bundle) + QStringLiteral(".log"));
+    // A bundle whose Info.plist names no executable has nothing to log; its
+    // log name would otherwise be ".log" in whatever folder the test runs in.
+    const QString exe = executableOf(bundle);
+    if (exe.isEmpty())
+        return result;
+    QFile log(exe + QStringLiteral(".log"));
     if (!log.open(QIODevice::ReadOnly))
         return result;
     QList<QByteArray> lines = log.readAll().split('\n');
