@@ -92,6 +92,7 @@ run_once() {
     env QT_QPA_PLATFORM=offscreen \
         TAVI_AI_APPLICATIONS_DIR="$work/Applications" \
         XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
+        TAVI_AI_AUTOMATION="$build/tests/tools/automation.so" \
         TAVI_AI_TEST_AUTOCLOSE=0 TAVI_AI_TEST_LOG="$work/test.log" \
         FAKE_APP_LOG="$work/launches.log" \
         "$program" "${docs[@]}" >/dev/null 2>&1

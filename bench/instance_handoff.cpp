@@ -86,6 +86,7 @@ struct World {
             {"XDG_DATA_HOME", path("data")},
             {"XDG_RUNTIME_DIR", path("runtime")},
             // Should anything ask, nobody is there to answer.
+            {"TAVI_AI_AUTOMATION", QStringLiteral(TAVI_AUTOMATION_MODULE)},
             {"TAVI_AI_TEST_AUTOCLOSE", QStringLiteral("0")},
             {"TAVI_AI_TEST_LOG", path("test.log")}};
         m_pid = ::fork();

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/AppHost.h"
+#include "platform/Automation.h"
 #include "platform/qt/DeferredIconEngine.h"
 #include "platform/qt/QtAlerts.h"
 #include "platform/qt/QtDocumentIcons.h"
@@ -22,7 +23,6 @@
 #include "shell/MainMenuBar.h"
 #include "shell/ShellAppHost.h"
 #include "shell/TerminationSignals.h"
-#include "shell/TestAutomation.h"
 #include "shell/WindowWithoutTray.h"
 #include "shell/instance/OpenRequestIntake.h"
 #include "shell/instance/SingleInstance.h"
@@ -102,7 +102,7 @@ int run(char** argv, const TaviDoorState& door) {
         serving ? std::function<bool()>([&startsUnderWay, logged = false]() mutable {
             const bool any = startsUnderWay.any();
             if (any && !logged)
-                TestAutomation::log(QStringLiteral("waiting for starts on their way"));
+                Automation::instance().note(QStringLiteral("waiting for starts on their way"));
             logged = logged || any;
             return any;
         })
@@ -112,16 +112,20 @@ int run(char** argv, const TaviDoorState& door) {
     installDesktopServices();
     static ShellAppHost host([&app] { app.Event_Closing(); }, [&instance] { instance.stop(); });
     AppHost::install(&host);
-    TestAutomation::installIfRequested();
+    Automation::loadIfNamed();
 
     // Requests wait in the inbox until the opening work has finished, so
     // that documents always find the settings and catalogues. From then on
     // a hand-off is delivered as soon as the event loop runs (idle, or in a
     // window); a run busy outside it picks requests up between documents.
     bool opened = false;
-    QObject::connect(&instance, &SingleInstance::requestPosted, [](qsizetype count) {
-        TestAutomation::log(QStringLiteral("handed over: %1").arg(count));
-    });
+    // Noted on the serving thread, as the request arrives.
+    QObject::connect(
+        &instance, &SingleInstance::requestPosted, &instance,
+        [](qsizetype count) {
+            Automation::instance().note(QStringLiteral("handed over: %1").arg(count));
+        },
+        Qt::DirectConnection);
     QObject::connect(&instance, &SingleInstance::requestPosted, &app, [&](qsizetype) {
         if (opened)
             intake.pickUp();

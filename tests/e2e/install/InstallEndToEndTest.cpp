@@ -14,6 +14,7 @@
 
 #include "mock/QtPrinters.h"
 #include "mock/TestBundles.h"
+#include "platform/Automation.h"
 
 namespace {
 
@@ -151,8 +152,10 @@ protected:
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QLatin1String(Automation::kModuleVariable),
+                   QStringLiteral(TAVI_TOOLS_DIR "/automation.so"));
         env.insert(QStringLiteral("TAVI_AI_TEST_AUTOCLOSE"), QStringLiteral("0"));
-        // The test hook's log goes to a file: the program outlives gio, whose
+        // The test driver's log goes to a file: the program outlives gio, whose
         // output ends with it.
         const QString log = work.path() + QStringLiteral("/test.log");
         env.insert(QStringLiteral("TAVI_AI_TEST_LOG"), log);

@@ -23,6 +23,7 @@
 
 #include "mock/QtPrinters.h"
 #include "mock/TestBundles.h"
+#include "platform/Automation.h"
 
 struct Launch {
     qint64 pid = 0;
@@ -96,6 +97,8 @@ protected:
         env.insert(QStringLiteral("TAVI_AI_APPLICATIONS_DIR"), bundles.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
+        env.insert(QLatin1String(Automation::kModuleVariable),
+                   QStringLiteral(TAVI_TOOLS_DIR "/automation.so"));
         env.insert(QStringLiteral("TAVI_AI_TEST_AUTOCLOSE"), QStringLiteral("0"));
         env.insert(QStringLiteral("TAVI_AI_TEST_LOG"), path("test.log"));
         env.insert(QStringLiteral("FAKE_APP_LOG"), path("launches.log"));

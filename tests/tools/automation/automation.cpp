@@ -1,0 +1,147 @@
+// The driver that the end-to-end tests load into the real program (through
+// TAVI_AI_AUTOMATION) to run it without a person. It drives a run only when
+// TAVI_AI_TEST_AUTOCLOSE is set: every alert is written to the test log and
+// answered with its action button, and every modal chooser window is logged
+// and cancelled, after TAVI_AI_TEST_AUTOCLOSE milliseconds or, when
+// TAVI_AI_TEST_RELEASE names a file, once that file exists. The log is the
+// file named by TAVI_AI_TEST_LOG (standard error without it).
+//
+// The module links Qt alone, none of the program: it reaches the program
+// through the driver it hands over, and the chooser through its type name,
+// its record and its virtual functions.
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "platform/Alerts.h"
+#include "platform/Automation.h"
+#include "windows/chooser/InfoWindow.h"
+
+namespace {
+
+// Lines come from the main thread and from the thread that serves later
+// starts: each is written whole, one after the other.
+class TestLog {
+public:
+    TestLog() : m_path(qEnvironmentVariable("TAVI_AI_TEST_LOG")) {}
+
+    void write(const QString& line) {
+        const QByteArray bytes = line.toUtf8() + '\n';
+        const QMutexLocker lock(&m_mutex);
+        if (m_path.isEmpty()) {
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+            return;
+        }
+        QFile file(m_path);
+        if (file.open(QIODevice::Append))
+            file.write(bytes);
+    }
+
+private:
+    const QString m_path;
+    QMutex m_mutex;
+};
+
+class LoggingAlerts final : public Alerts {
+public:
+    explicit LoggingAlerts(TestLog& log) : m_log(log) {}
+
+    void messageBox(const QString& text) override {
+        m_log.write(QStringLiteral("message: ") + text);
+    }
+    DialogButton showDialog(const MessageDialogSpec& spec) override {
+        QString line =
+            QStringLiteral("alert: ") + spec.message + QStringLiteral(" | ") + spec.explanation;
+        line.replace(QChar(13), QLatin1Char(' '));
+        m_log.write(line);
+        return DialogButton::Action;
+    }
+
+private:
+    TestLog& m_log;
+};
+
+// Watches for modal chooser windows and cancels them when the test allows.
+class ChooserCloser final : public QObject {
+public:
+    explicit ChooserCloser(TestLog& log) : m_log(log) {
+        m_delayMs = qEnvironmentVariableIntValue("TAVI_AI_TEST_AUTOCLOSE");
+        m_release = qEnvironmentVariable("TAVI_AI_TEST_RELEASE");
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] { poll(); });
+        timer->start(25);
+    }
+
+private:
+    static bool isChooser(const QWidget* widget) {
+        return widget && widget->inherits("InfoWindow");
+    }
+
+    void poll() {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!isChooser(window)) {
+            window = nullptr;
+            const auto widgets = QApplication::topLevelWidgets();
+            for (QWidget* widget : widgets) {
+                if (isChooser(widget) && widget->isVisible() && widget->isModal())
+                    window = widget;
+            }
+        }
+        if (!window)
+            return;
+        if (window != m_seen) {
+            m_seen = window;
+            m_shown.start();
+            const FileClassPtr fc = static_cast<InfoWindow*>(window)->theFileClass;
+            m_log.write(QStringLiteral("chooser: %1 mode=%2")
+                            .arg(fc ? fc->File.fileName() : QString())
+                            .arg(fc ? fc->InfoWindowMode : -1));
+        }
+        const bool released =
+            m_release.isEmpty() ? m_shown.elapsed() >= m_delayMs : QFileInfo::exists(m_release);
+        if (!released)
+            return;
+        m_seen = nullptr;
+        static_cast<QDialog*>(window)->reject();
+    }
+
+    TestLog& m_log;
+    int m_delayMs = 0;
+    QString m_release;
+    QPointer<QWidget> m_seen;
+    QElapsedTimer m_shown;
+};
+
+class TestDriver final : public Automation {
+public:
+    TestDriver() : m_alerts(m_log) {
+        auto* closer = new ChooserCloser(m_log); // lives as long as the process
+        // Told once the program has put the driver in place, so that a
+        // test that waits for it sees every later moment noted.
+        QTimer::singleShot(0, closer, [this] { m_log.write(QStringLiteral("started")); });
+    }
+
+    Alerts* alerts() override { return &m_alerts; }
+    void note(const QString& line) override { m_log.write(line); }
+
+private:
+    TestLog m_log;
+    LoggingAlerts m_alerts;
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) Automation* taviAutomation() {
+    if (!qEnvironmentVariableIsSet("TAVI_AI_TEST_AUTOCLOSE"))
+        return nullptr;
+    static TestDriver driver;
+    return &driver;
+}
