@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <string>
+#include <string_view>
 
 #include "outside/OutsideFile.h"
 #include "platform/Alerts.h"
@@ -164,6 +165,14 @@ bool PrefsClass::write(bool reportFailure) {
     if (existing.isSymLink() && !existing.isFile() && !existing.isDir() &&
         !QFile::remove(mPrefsFile))
         return fail();
+    // Settings already on disk as they are stay as they are: a run that
+    // changed nothing costs no new file and no wait for the disk.
+    std::string current;
+    if (existing.isFile() &&
+        OutsideFile::read(QFile::encodeName(mPrefsFile).toStdString(), std::size_t(text.size()),
+                          current) == OutsideFile::Status::Open &&
+        std::string_view(current) == std::string_view(text.constData(), std::size_t(text.size())))
+        return true;
     // The new text goes to a temporary file next to the old one, which is
     // replaced only once that is complete: a crash or a full disk leaves the
     // previous settings intact.

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "mock/Fakes.h"
 #include "mock/QtPrinters.h"
@@ -284,6 +285,40 @@ TEST_F(PreferencesTest, ChangesReachTheFileOnlyAtQuit) {
     EXPECT_EQ(readObject()["InfoWindowWidth"].toInteger(), 500);
     Preferences::Save();
     EXPECT_EQ(readObject()["InfoWindowWidth"].toInteger(), 640);
+}
+
+TEST_F(PreferencesTest, OnlyChangedSettingsReplaceTheFile) {
+    const auto inode = [this] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(file()).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    Preferences::Raed();
+    Preferences::Save();
+    const QByteArray written = readFile();
+    const ino_t first = inode();
+    ASSERT_NE(first, 0u);
+
+    Preferences::Prefs.reset();
+    Preferences::Raed();
+    Preferences::Save();
+    EXPECT_EQ(inode(), first) << "the same settings leave the file as it is";
+    EXPECT_EQ(readFile(), written);
+
+    Preferences::pInfoWindowWidth = 641;
+    Preferences::Save();
+    EXPECT_NE(inode(), first) << "changed settings replace the file";
+    EXPECT_EQ(readObject()["InfoWindowWidth"].toInteger(), 641);
+
+    // A file that holds more, or other bytes of the same length, is no match.
+    const QByteArray now = readFile();
+    QByteArray other = now;
+    other[other.indexOf("641")] = '7';
+    for (const QByteArray& text : {now + "\n", other}) {
+        writeFile(text);
+        Preferences::Save();
+        EXPECT_EQ(readFile(), now);
+    }
+    EXPECT_TRUE(alerts.messages.isEmpty());
 }
 
 TEST_F(PreferencesTest, OptionAndCommandTogetherDeleteTheFile) {
