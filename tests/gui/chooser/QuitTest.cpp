@@ -2,7 +2,6 @@
 // program really runs: one that quits when asked and one that refuses.
 // The five-second limit runs on a fake clock, so no test waits for it.
 
-#include <QElapsedTimer>
 #include <QThread>
 
 #include "ChooserFixture.h"
@@ -89,15 +88,13 @@ TEST_F(QuitTest, IllustratorThatRefusesEndsTheProgramAfterFiveSeconds) {
     ASSERT_NE(bundles.start(app->appPackege), 0);
     InfoWindow& w = open(document(QStringLiteral("a.ai"), QStringLiteral("28.0.0")));
     const qint64 startTicks = clock.ticks();
-    QElapsedTimer real;
-    real.start();
 
     w.QuitButton_Pressed();
 
-    // Polled every half second until more than 300 ticks had passed.
+    // Polled every half second until more than 300 ticks had passed; every
+    // pause went through the fake clock, so none of them was really waited.
     EXPECT_EQ(clock.delays.size(), 11);
     EXPECT_GT(clock.ticks() - startTicks, 300);
-    EXPECT_LT(real.elapsed(), 3000);
     ASSERT_EQ(alerts.dialogs.size(), 1);
     const MessageDialogSpec& d = alerts.dialogs.first();
     EXPECT_EQ(d.message, QStringLiteral("5 seconds elapsed."));

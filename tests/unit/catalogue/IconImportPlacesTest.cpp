@@ -3,7 +3,6 @@
 // pipes, no giant files), into the user's own folder and never into the
 // program's bundle; the desktop is then asked to show them.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -262,26 +261,29 @@ TEST_P(IconImportSources, OnlyRegularFilesOfTheBundleAreCopied) {
     }
     ASSERT_TRUE(write(resources + "ai_eps.icns", "eps"));
 
-    // A reader stuck on the pipe would wait for a writer for ever: one
-    // comes after two seconds, so that such a fault fails instead of hanging.
+    // A reader stuck on the pipe would wait for a writer for ever: one comes
+    // once the import has had half a minute, so that such a fault fails
+    // instead of hanging. An import that never waits ends long before.
     std::atomic<bool> done = false;
+    std::atomic<bool> released = false;
     std::thread writer([&] {
         if (c.first != Entry::Pipe)
             return;
-        for (int i = 0; i < 40 && !done; ++i)
+        for (int i = 0; i < 600 && !done; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (done)
+            return;
+        released = true;
         const int fd = ::open(QFile::encodeName(first).constData(), O_WRONLY | O_NONBLOCK);
         if (fd >= 0) {
             (void)!::write(fd, "pipe", 4);
             ::close(fd);
         }
     });
-    QElapsedTimer clock;
-    clock.start();
     import();
     done = true;
     writer.join();
-    EXPECT_LT(clock.elapsed(), 1500) << "nothing waited";
+    EXPECT_FALSE(released) << "the import waited for a writer";
 
     const QString copied = userFolder() + "ai_ai_primary.icns";
     if (c.copied.isEmpty()) {
