@@ -25,10 +25,14 @@ fake_app="$build/tests/tools/fake_app"
 work="$(mktemp -d)"
 sleepers=()
 
+# The sleepers are not this shell's children (see start_sleepers): each is
+# waited for until it is gone.
 stop_sleepers() {
     ((${#sleepers[@]})) || return 0
     kill "${sleepers[@]}" 2>/dev/null || true
-    wait "${sleepers[@]}" 2>/dev/null || true
+    for pid in "${sleepers[@]}"; do
+        while kill -0 "$pid" 2>/dev/null; do sleep 0.01; done
+    done
     sleepers=()
 }
 
@@ -113,20 +117,27 @@ run_once() {
     echo "$start $end" | awk '{ printf "%.3f", $2 - $1 }'
 }
 
-# Starts the extra processes and waits until every one of them sleeps, so
-# that their start-up does not weigh on the timed run.
+# Starts the extra processes and waits until every one of them sleeps in
+# sleep itself (its name in the stat line is "sleep" once it has been
+# executed), so that their start-up does not weigh on the timed run. The
+# stat lines are read in one pass for all: a look per process would take
+# minutes with thousands of them.
 start_sleepers() {
-    for ((n = 0; n < extra; n++)); do
-        sleep 100000 &
-        sleepers+=($!)
-    done
-    local pid state
-    for pid in "${sleepers[@]}"; do
-        for ((w = 0; w < 1000; w++)); do
-            state=$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null || true)
-            [[ $state == S && $(readlink "/proc/$pid/exe") == */sleep ]] && break
-            sleep 0.01
-        done
+    ((extra > 0)) || return 0
+    # Started by a helper that ends at once: a shell that holds thousands of
+    # jobs of its own takes minutes to start them and to clean up after.
+    mapfile -t sleepers < <(python3 -c '
+import os, sys
+for _ in range(int(sys.argv[1])):
+    quiet = [(os.POSIX_SPAWN_OPEN, fd, "/dev/null", os.O_RDWR, 0) for fd in (0, 1, 2)]
+    print(os.posix_spawn("/bin/sleep", ["sleep", "100000"], os.environ, file_actions=quiet))
+' "$extra")
+    local stats=("${sleepers[@]/#//proc/}") ready=0
+    stats=("${stats[@]/%//stat}")
+    for ((w = 0; w < 1000; w++)); do
+        ready=$(cat "${stats[@]}" 2>/dev/null | awk '$2 == "(sleep)" && $3 == "S"' | wc -l)
+        ((ready == extra)) && break
+        sleep 0.05
     done
 }
 
