@@ -115,7 +115,8 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }));
     }
 
-    XServer x{QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), true};
+    XServer x{QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+              XServer::WindowManager};
     QString m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     QString m_xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
     std::unique_ptr<QProcess> m_program;

@@ -8,12 +8,15 @@
 #include <QThread>
 
 // An Xvfb server of a test's own, of the given screen size, optionally with
-// the openbox window manager on it. TAVI_TEST_XVFB_DISPLAY names the display
-// to use; otherwise the first free one from :90 on.
+// the openbox window manager and the trayer system tray on it.
+// TAVI_TEST_XVFB_DISPLAY names the display to use; otherwise the first free
+// one from :90 on.
 class XServer {
 public:
+    enum Parts { ServerOnly = 0, WindowManager = 1, Tray = 2 };
+
     explicit XServer(const QString& screen = QStringLiteral("1280x800x24"),
-                     bool windowManager = false) {
+                     int parts = ServerOnly) {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             return;
@@ -46,11 +49,13 @@ public:
             m_server.kill();
             m_server.waitForFinished();
         }
-        if (!m_display.isEmpty() && windowManager)
+        if (!m_display.isEmpty() && (parts & WindowManager))
             startWindowManager();
+        if (!m_display.isEmpty() && (parts & Tray))
+            startTray();
     }
     ~XServer() {
-        for (QProcess* process : {&m_manager, &m_server}) {
+        for (QProcess* process : {&m_tray, &m_manager, &m_server}) {
             if (process->state() != QProcess::NotRunning) {
                 process->terminate();
                 if (!process->waitForFinished(5000))
@@ -59,11 +64,17 @@ public:
         }
     }
 
-    // Empty when no server could be started (or no window manager, when one
-    // was asked for).
+    // Empty when no server could be started (or no window manager or tray,
+    // when one was asked for).
     QString display() const { return m_display; }
 
 private:
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        return env;
+    }
+
     // openbox runs its start-up command once it manages the screen: the
     // command leaves a file, and the server is ready when it is there.
     void startWindowManager() {
@@ -73,9 +84,7 @@ private:
             return;
         }
         const QString ready = m_dir.filePath(QStringLiteral("ready"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        m_manager.setProcessEnvironment(env);
+        m_manager.setProcessEnvironment(environment());
         m_manager.start(openbox, {QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
         for (int waited = 0; waited < 20000; waited += 50) {
             if (QFile::exists(ready))
@@ -87,8 +96,44 @@ private:
         m_display.clear();
     }
 
+    // A tray at the screen's top right; it is ready once its window shows,
+    // which xdotool waits for.
+    void startTray() {
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (trayer.isEmpty() || xdotool.isEmpty()) {
+            m_display.clear();
+            return;
+        }
+        m_tray.setProcessEnvironment(environment());
+        m_tray.setStandardOutputFile(QProcess::nullDevice());
+        m_tray.setStandardErrorFile(QProcess::nullDevice());
+        m_tray.start(trayer,
+                     {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                      QStringLiteral("right"), QStringLiteral("--widthtype"),
+                      QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("64"),
+                      QStringLiteral("--height"), QStringLiteral("24"),
+                      QStringLiteral("--transparent"), QStringLiteral("false")});
+        if (!m_tray.waitForStarted()) {
+            m_display.clear();
+            return;
+        }
+        QProcess search;
+        search.setProcessEnvironment(environment());
+        search.start(xdotool, {QStringLiteral("search"), QStringLiteral("--sync"),
+                               QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                               QStringLiteral("trayer")});
+        if (!search.waitForFinished(30000) || search.exitCode() != 0 ||
+            m_tray.state() != QProcess::Running) {
+            search.kill();
+            search.waitForFinished();
+            m_display.clear();
+        }
+    }
+
     QProcess m_server;
     QProcess m_manager;
+    QProcess m_tray;
     QTemporaryDir m_dir;
     QString m_display;
 };
