@@ -8,18 +8,25 @@
 #include <unistd.h>
 
 #include "inspection/FileInfo.h"
+#include "inspection/OpenDocument.h"
 
-FileChunks::FileChunks(const QString& path, qint64 limit)
-    : m_path(path), m_file(QFile::encodeName(path).toStdString()), m_fd(m_file.descriptor()),
-      m_limit(limit) {
-    switch (m_file.status()) {
+FileChunks::FileChunks(const QString& path, qint64 limit) : m_path(path), m_limit(limit) {
+    if (const OpenDocument* document = OpenDocument::find(path)) {
+        m_fd = document->descriptor();
+        m_size = static_cast<qint64>(document->size());
+        return;
+    }
+    m_own.emplace(QFile::encodeName(path).toStdString());
+    switch (m_own->status()) {
     case OutsideFile::Status::Open:
         break;
     case OutsideFile::Status::NotRegular:
-        fail("open", QString::fromLatin1(OutsideFile::describe(m_file.status())));
+        fail("open", QString::fromLatin1(OutsideFile::describe(m_own->status())));
     default:
-        fail("open", m_file.error());
+        fail("open", m_own->error());
     }
+    m_fd = m_own->descriptor();
+    m_size = static_cast<qint64>(m_own->size());
 }
 
 void FileChunks::fail(const char* action, const QString& reason) const {
@@ -31,12 +38,11 @@ void FileChunks::fail(const char* action, int error) const {
     fail(action, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-qsizetype FileChunks::fill(char* into, qsizetype size, std::optional<qint64> at) const {
+qsizetype FileChunks::fill(char* into, qsizetype size, qint64 at) const {
     qsizetype filled = 0;
     while (filled < size) {
         const auto wanted = static_cast<size_t>(size - filled);
-        const ssize_t got = at ? ::pread(m_fd, into + filled, wanted, *at + filled)
-                               : ::read(m_fd, into + filled, wanted);
+        const ssize_t got = ::pread(m_fd, into + filled, wanted, at + filled);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -45,6 +51,11 @@ qsizetype FileChunks::fill(char* into, qsizetype size, std::optional<qint64> at)
         if (got == 0)
             break;
         filled += got;
+        // A regular file's read comes back short at its end: once the bytes
+        // it held when it was opened are all read, no further read is asked
+        // for. (A size of 0 tells nothing: some files say 0 and hold bytes.)
+        if (filled < size && m_size > 0 && at + filled >= m_size)
+            break;
     }
     return filled;
 }
@@ -53,7 +64,7 @@ std::string_view FileChunks::next(qsizetype keep) {
     if (!m_buffer) {
         // Sized to the file as it was opened (a small document needs no
         // full piece), and not filled before the reads fill it.
-        qint64 expected = static_cast<qint64>(m_file.size());
+        qint64 expected = m_size;
         if (m_limit >= 0)
             expected = std::min(expected, m_limit);
         m_capacity =
@@ -66,11 +77,14 @@ std::string_view FileChunks::next(qsizetype keep) {
                      static_cast<size_t>(keep));
 
     qsizetype filled = keep;
-    qsizetype wanted = m_capacity - keep;
+    qsizetype wanted = m_atEnd ? 0 : m_capacity - keep;
     if (m_limit >= 0)
         wanted = static_cast<qsizetype>(std::min<qint64>(wanted, m_limit - m_read));
     const qsizetype fresh = filled;
-    filled += fill(m_buffer.get() + filled, wanted, std::nullopt);
+    const qsizetype got = fill(m_buffer.get() + filled, wanted, m_read);
+    filled += got;
+    // A read cut short means the end of the file.
+    m_atEnd = m_atEnd || got < wanted;
     if (filled == fresh) {
         m_pieceSize = 0;
         return {};

@@ -20,8 +20,9 @@ public:
     static constexpr qsizetype kSmallestPiece = 4 * 1024;
 
     // Opens the file read-only, the way every outside file is opened
-    // (OutsideFile: only a regular file, never waiting); at most limit bytes
-    // are read (negative: to the end).
+    // (OutsideFile: only a regular file, never waiting), or reads through
+    // the descriptor of the reading that has it open (OpenDocument); at most
+    // limit bytes are read (negative: to the end).
     explicit FileChunks(const QString& path, qint64 limit = -1);
     FileChunks(const FileChunks&) = delete;
     FileChunks& operator=(const FileChunks&) = delete;
@@ -41,22 +42,27 @@ public:
     QByteArray readAt(qint64 offset, qsizetype size);
 
     const QString& path() const { return m_path; }
-    // The open file, owned by this reader.
+    // The open file (owned by this reader, or by the reading's
+    // OpenDocument).
     int descriptor() const { return m_fd; }
 
 private:
     [[noreturn]] void fail(const char* action, const QString& reason) const;
     [[noreturn]] void fail(const char* action, int error) const;
-    // Reads size bytes into into, from the file's position or, where at is
-    // given, from that offset, until the file ends; an interrupted read is
-    // made again. The number of bytes read.
-    qsizetype fill(char* into, qsizetype size, std::optional<qint64> at) const;
+    // Reads size bytes into into from offset at, until the file ends; an
+    // interrupted read is made again. Each reader keeps its own position, as
+    // the readers of one reading may share the descriptor. The number of
+    // bytes read: fewer than size only at the end of the file.
+    qsizetype fill(char* into, qsizetype size, qint64 at) const;
 
     QString m_path;
-    OutsideFile m_file;
+    std::optional<OutsideFile> m_own;
     int m_fd = -1;
+    // The file's size when it was opened.
+    qint64 m_size = 0;
     qint64 m_limit;
     qint64 m_read = 0;
+    bool m_atEnd = false;
     qint64 m_pieceOffset = 0;
     qsizetype m_pieceSize = 0;
     std::unique_ptr<char[]> m_buffer;

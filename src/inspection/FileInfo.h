@@ -8,6 +8,8 @@
 
 #include "inspection/FileClass.h"
 
+class OpenDocument;
+
 // A document could not be opened or read while it was being inspected. The
 // message names the file; callers of GetInfoMinimum catch it.
 class InspectionError : public std::runtime_error {
@@ -37,10 +39,17 @@ QString VersionName(const QString& version);
 // Finder info: [0] file type, [1] creator code, each the raw four bytes; two
 // empty texts when the attribute is missing or unusable.
 QStringList GetFinderInfo(const QFileInfo& file);
+// The same, read from the document that the reading has open.
+QStringList GetFinderInfo(const OpenDocument& document);
 
 // Decides Kind and IsIllustratorFile of a fresh record from its Finder codes,
 // its extension and, for .pdf and extension-less names, its content.
 QString GetFileKind(const FileClassPtr& record);
+
+// The extension that decides a kind by name: a point and the ASCII letters
+// and digits that end the name (or stand before a line feed that ends it),
+// as the pattern "\.[a-zA-Z0-9]+$" finds it; empty when there is none.
+QString NameExtension(const QString& name);
 
 // "EPS" when the first n bytes hold "EPSF-", else "Ai" when they hold
 // "%!PS-Adobe-", else empty.

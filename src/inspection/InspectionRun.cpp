@@ -1,7 +1,11 @@
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include "inspection/CommentScan.h"
 #include "inspection/FileInfo.h"
+#include "inspection/OpenDocument.h"
 #include "inspection/WholeFileKind.h"
 #include "platform/Clock.h"
 #include "support/TextNumbers.h"
@@ -30,22 +34,29 @@ bool endsWithAi(const QString& name) {
 
 // The document as the run reads it: links resolved, and only regular files.
 // Anything else (folders, packages, devices, pipes) is no document; a pipe
-// or a device would also never end the scan.
-QFileInfo documentItem(const QFileInfo& file) {
+// or a device would also never end the scan. One look at the path without
+// following a link settles the common case, a regular file named directly;
+// seen then holds what it told.
+QFileInfo documentItem(const QFileInfo& file, struct stat& seen, bool& direct) {
+    direct = false;
     if (file.filePath().isEmpty())
         return {};
     QFileInfo item(file);
     item.refresh();
-    if (!item.exists())
+    if (::lstat(QFile::encodeName(item.filePath()).constData(), &seen) != 0)
         return {};
-    if (item.isSymLink()) {
-        const QString target = item.canonicalFilePath();
-        if (target.isEmpty())
-            return {};
-        item = QFileInfo(target);
-        if (!item.exists() || item.isSymLink())
-            return {};
+    if (S_ISREG(seen.st_mode)) {
+        direct = true;
+        return item;
     }
+    if (!S_ISLNK(seen.st_mode))
+        return {};
+    const QString target = item.canonicalFilePath();
+    if (target.isEmpty())
+        return {};
+    item = QFileInfo(target);
+    if (!item.exists() || item.isSymLink())
+        return {};
     if (item.isDir() || !item.isFile())
         return {};
     return item;
@@ -54,9 +65,13 @@ QFileInfo documentItem(const QFileInfo& file) {
 } // namespace
 
 FileClassPtr GetInfoMinimum(const QFileInfo& file, bool useTimeLimit) {
-    const QFileInfo item = documentItem(file);
+    struct stat seen {};
+    bool direct = false;
+    const QFileInfo item = documentItem(file, seen, direct);
     if (item.filePath().isEmpty())
         return nullptr;
+    // Opened once for the whole reading: every reader below reads through it.
+    const OpenDocument document(item.filePath(), direct ? &seen : nullptr);
 
     const double start = micros();
     // What this reading learns about the whole file serves it alone.
@@ -67,7 +82,7 @@ FileClassPtr GetInfoMinimum(const QFileInfo& file, bool useTimeLimit) {
     auto record = std::make_shared<FileClass>();
     record->File = item;
 
-    const QStringList finder = GetFinderInfo(item);
+    const QStringList finder = document.isOpen() ? GetFinderInfo(document) : GetFinderInfo(item);
     record->FinderInfo_Creator = finder.value(1);
     record->FinderInfo_FileType = finder.value(0);
 

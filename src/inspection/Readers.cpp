@@ -1,6 +1,7 @@
 #include "inspection/ByteScan.h"
 #include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
+#include "inspection/OpenDocument.h"
 #include "inspection/WholeFileKind.h"
 
 #include "platform/ExtendedAttributes.h"
@@ -35,14 +36,11 @@ QString tagValue(FileChunks& file, qint64 tagOffset) {
         std::string_view(after.constData(), static_cast<size_t>(after.size())));
 }
 
-} // namespace
+const QString kFinderInfoName = QStringLiteral("com.apple.FinderInfo");
 
-QStringList GetFinderInfo(const QFileInfo& file) {
+// File type and creator code from the Finder info's raw bytes.
+QStringList finderCodes(const std::optional<QByteArray>& info) {
     QStringList codes{QString(), QString()};
-    if (file.filePath().isEmpty() || !QFileInfo::exists(file.filePath()))
-        return codes;
-    const std::optional<QByteArray> info = ExtendedAttributes::GetRawAttribute(
-        file.filePath(), QStringLiteral("com.apple.FinderInfo"));
     if (!info || info->isEmpty())
         return codes;
     // Four-character codes are raw bytes: one character per byte, zero bytes
@@ -50,6 +48,18 @@ QStringList GetFinderInfo(const QFileInfo& file) {
     codes[0] = QString::fromLatin1(info->left(4));
     codes[1] = QString::fromLatin1(info->mid(4, 4));
     return codes;
+}
+
+} // namespace
+
+QStringList GetFinderInfo(const QFileInfo& file) {
+    if (file.filePath().isEmpty() || !QFileInfo::exists(file.filePath()))
+        return finderCodes(std::nullopt);
+    return finderCodes(ExtendedAttributes::GetRawAttribute(file.filePath(), kFinderInfoName));
+}
+
+QStringList GetFinderInfo(const OpenDocument& document) {
+    return finderCodes(ExtendedAttributes::GetRawAttribute(document.descriptor(), kFinderInfoName));
 }
 
 QString GetFileKind(const FileClassPtr& record) {
@@ -71,8 +81,7 @@ QString GetFileKind(const FileClassPtr& record) {
     }
 
     if (record->Kind.isEmpty()) {
-        const QString extension =
-            RegExMatchStr(record->File.fileName(), QStringLiteral("\\.[a-zA-Z0-9]+$"));
+        const QString extension = NameExtension(record->File.fileName());
         if (sameText(extension, ".ai") || sameText(extension, ".ait")) {
             record->Kind = QStringLiteral("Ai");
             record->IsIllustratorFile = true;
@@ -85,6 +94,23 @@ QString GetFileKind(const FileClassPtr& record) {
         }
     }
     return record->Kind;
+}
+
+QString NameExtension(const QString& name) {
+    // "$" also matches before a line feed that ends the text.
+    qsizetype end = name.size();
+    if (end > 0 && name[end - 1] == QLatin1Char('\n'))
+        --end;
+    qsizetype start = end;
+    while (start > 0) {
+        const char16_t c = name[start - 1].unicode();
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            break;
+        --start;
+    }
+    if (start == end || start == 0 || name[start - 1] != QLatin1Char('.'))
+        return {};
+    return name.mid(start - 1, end - start + 1);
 }
 
 QString FileKind_binaly(const QFileInfo& file, qint64 n) {

@@ -37,24 +37,43 @@ OutsideFile::OutsideFile(const std::string& path) {
         fail(Status::NotRegular, 0);
         return;
     }
-    // Without O_NONBLOCK, opening a named pipe waits for a writer.
-    do {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0) {
-        fail(missing(errno) ? Status::Missing : Status::Failed, errno);
-        return;
-    }
-    if (::fstat(m_fd, &info) != 0) {
-        fail(Status::Failed, errno);
-        return;
-    }
-    if (!S_ISREG(info.st_mode)) {
+    openChecked(path, 0, info);
+}
+
+OutsideFile::OutsideFile(const std::string& path, const struct stat& seen) {
+    if (!S_ISREG(seen.st_mode)) {
         fail(Status::NotRegular, 0);
         return;
     }
+    struct stat info {};
+    if (!openChecked(path, O_NOFOLLOW, info))
+        return;
+    if (info.st_dev != seen.st_dev || info.st_ino != seen.st_ino)
+        fail(Status::Missing, ENOENT);
+}
+
+bool OutsideFile::openChecked(const std::string& path, int flags, struct stat& info) {
+    // Without O_NONBLOCK, opening a named pipe waits for a writer.
+    do {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags);
+    } while (m_fd < 0 && errno == EINTR);
+    if (m_fd < 0) {
+        // A link where a file was seen: that file is gone from the path.
+        const int error = errno == ELOOP && (flags & O_NOFOLLOW) != 0 ? ENOENT : errno;
+        fail(missing(error) ? Status::Missing : Status::Failed, error);
+        return false;
+    }
+    if (::fstat(m_fd, &info) != 0) {
+        fail(Status::Failed, errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        fail(Status::NotRegular, 0);
+        return false;
+    }
     m_size = static_cast<std::uint64_t>(info.st_size);
     m_status = Status::Open;
+    return true;
 }
 
 OutsideFile::~OutsideFile() {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct stat;
+
 // A file that comes from outside the program: a document, a bundle's
 // Info.plist, the settings file. It is opened without blocking and used only
 // when it is a regular file (links are followed), so that a named pipe, a
@@ -23,6 +25,12 @@ public:
 
     // Opens path for reading only.
     explicit OutsideFile(const std::string& path);
+    // Opens path for reading only, where the caller has just seen it, without
+    // following a link, as the regular file seen: nothing is asked again
+    // before the opening, a link that has taken its place is not followed,
+    // and the file opened must be that very file (device and inode), or it
+    // counts as missing.
+    OutsideFile(const std::string& path, const struct stat& seen);
     ~OutsideFile();
     OutsideFile(const OutsideFile&) = delete;
     OutsideFile& operator=(const OutsideFile&) = delete;
@@ -56,6 +64,9 @@ public:
 
 private:
     void fail(Status status, int error);
+    // Opens path (with the extra open flags) and checks that it is a regular
+    // file; info is what the open descriptor tells.
+    bool openChecked(const std::string& path, int flags, struct stat& info);
 
     int m_fd = -1;
     Status m_status = Status::Failed;

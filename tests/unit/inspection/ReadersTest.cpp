@@ -4,6 +4,9 @@
 #include "inspection/ByteScan.h"
 #include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
+#include "inspection/OpenDocument.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,9 +48,11 @@ TEST_F(FinderInfoTest, TakesTypeAndCreatorFromTheRawAttribute) {
         const QFileInfo file = folder.write(QStringLiteral("doc"), "x");
         ASSERT_TRUE(ExtendedAttributes::SetRawAttribute(
             file.filePath(), QStringLiteral("com.apple.FinderInfo"), c.attribute));
-        EXPECT_EQ(FileInfo::GetFinderInfo(file),
-                  QStringList({QString::fromLatin1(c.type), QString::fromLatin1(c.creator)}))
-            << c.attribute.constData();
+        const QStringList expected{QString::fromLatin1(c.type), QString::fromLatin1(c.creator)};
+        EXPECT_EQ(FileInfo::GetFinderInfo(file), expected) << c.attribute.constData();
+        const OpenDocument document(file.filePath(), nullptr);
+        ASSERT_TRUE(document.isOpen());
+        EXPECT_EQ(FileInfo::GetFinderInfo(document), expected) << c.attribute.constData();
     }
 
     // Zero bytes are codes too: four of them make a non-empty text.
@@ -72,7 +77,75 @@ TEST_F(FinderInfoTest, GivesEmptyCodesWithoutAUsableAttribute) {
     }
 }
 
+// A reading opens its document once: the readers of the same path read the
+// file that was opened, even where the name meanwhile stands for another
+// file; other paths, and readers after the reading, open their own.
+TEST_F(FinderInfoTest, ReadersOfAReadingShareItsOpening) {
+    const QFileInfo file = folder.write(QStringLiteral("shared.ai"), "first file\n");
+    struct stat seen {};
+    ASSERT_EQ(::lstat(QFile::encodeName(file.filePath()).constData(), &seen), 0);
+    {
+        const OpenDocument document(file.filePath(), &seen);
+        ASSERT_TRUE(document.isOpen());
+        EXPECT_EQ(document.size(), 11u);
+        ASSERT_TRUE(QFile::remove(file.filePath()));
+        folder.write(QStringLiteral("shared.ai"), "second file, longer\n");
+        FileChunks chunks(file.filePath());
+        EXPECT_EQ(chunks.descriptor(), document.descriptor());
+        EXPECT_EQ(chunks.next(), "first file\n");
+        EXPECT_EQ(chunks.next(), "");
+        // Each reader keeps its own position in the shared file.
+        FileChunks again(file.filePath(), 5);
+        EXPECT_EQ(again.next(), "first");
+        EXPECT_EQ(again.readAt(6, 100), QByteArray());
+        EXPECT_EQ(chunks.readAt(6, 100), QByteArray("file\n"));
+        FileChunks other(folder.write(QStringLiteral("other"), "x").filePath());
+        EXPECT_NE(other.descriptor(), document.descriptor());
+    }
+    FileChunks after(file.filePath());
+    EXPECT_EQ(after.next(), "second file, longer\n");
+}
+
+// What was seen must still be there when it is opened: a link or another
+// file put in its place is not opened, and the readers open the path
+// themselves.
+TEST_F(FinderInfoTest, AnOpeningOfWhatWasSeenRefusesWhatTookItsPlace) {
+    const QFileInfo file = folder.write(QStringLiteral("seen"), "x");
+    struct stat seen {};
+    ASSERT_EQ(::lstat(QFile::encodeName(file.filePath()).constData(), &seen), 0);
+    ASSERT_TRUE(QFile::remove(file.filePath()));
+    const QFileInfo target = folder.write(QStringLiteral("target"), "target");
+    ASSERT_TRUE(QFile::link(target.filePath(), file.filePath()));
+    EXPECT_FALSE(OpenDocument(file.filePath(), &seen).isOpen());
+    ASSERT_TRUE(QFile::remove(file.filePath()));
+    folder.write(QStringLiteral("seen"), "another");
+    EXPECT_FALSE(OpenDocument(file.filePath(), &seen).isOpen());
+    const OpenDocument refused(file.filePath(), &seen);
+    EXPECT_EQ(OpenDocument::find(file.filePath()), nullptr);
+    EXPECT_EQ(FileChunks(file.filePath()).next(), "another");
+}
+
 using FileKindTest = InspectionTest;
+
+// The extension that decides the kind by name is what "\.[a-zA-Z0-9]+$"
+// matches, also where a line feed ends the name.
+TEST_F(FileKindTest, NameExtensionIsWhatThePatternFinds) {
+    FakeAlerts alerts;
+    Alerts::ScopedOverride useAlerts(&alerts);
+    const char* const names[] = {"a.ai",      "a.AI",   "a.b.eps", "drawing", "",       ".",
+                                 "a.",        ".ai",    "..ai",    "a.ai.",   "a.ai\n", "a.ai\n\n",
+                                 "a.ai\r",    "a.\n",   "\n",      ".\n",     "a.a i",  "a.\u00e4i",
+                                 "a.i\u00e4", "x.pdf ", "x.p-df",  "x.p_df",  "x.2024", "a\n.ai",
+                                 "a.ai\nb",   "a.Z9z0"};
+    for (const char* name : names) {
+        const QString text = QString::fromUtf8(name);
+        EXPECT_EQ(FileInfo::NameExtension(text),
+                  FileInfo::RegExMatchStr(text, QStringLiteral("\\.[a-zA-Z0-9]+$")))
+            << name;
+    }
+    EXPECT_EQ(FileInfo::NameExtension(QStringLiteral("a.b.Eps")), QStringLiteral(".Eps"));
+    EXPECT_TRUE(alerts.messages.isEmpty());
+}
 
 TEST_F(FileKindTest, DecidesByFinderCodesThenExtensionThenContent) {
     const struct {
