@@ -30,6 +30,33 @@ bool sameNativePath(const QFileInfo& a, const QFileInfo& b) {
     return sameText(a.absoluteFilePath(), b.absoluteFilePath());
 }
 
+// "yyyy-MM-dd HH:mm:ss", written digit by digit: a batch writes a line per
+// document, and the general date formatter costs more than the rest of the
+// line.
+QString logTime(const QDateTime& when) {
+    const QDate date = when.date();
+    const QTime time = when.time();
+    if (!when.isValid() || date.year() < 0 || date.year() > 9999)
+        return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    char16_t text[19];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = static_cast<char16_t>(u'0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    text[4] = u'-';
+    put(5, date.month(), 2);
+    text[7] = u'-';
+    put(8, date.day(), 2);
+    text[10] = u' ';
+    put(11, time.hour(), 2);
+    text[13] = u':';
+    put(14, time.minute(), 2);
+    text[16] = u':';
+    put(17, time.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(text), 19);
+}
+
 } // namespace
 
 bool openWithSameApp(const FileClassPtr& fc, bool checkOnly) {
@@ -84,7 +111,7 @@ bool openWithSameAppCommonCheck(const FileClassPtr& fc, const AppClassPtr& app, 
 }
 
 void AppendLogText(const FileClassPtr& fc, const AppClassPtr& app) {
-    const QString when = Clock::instance().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString when = logTime(Clock::instance().now());
     const QString version = VersionLabel(app->version);
     const QString document = QDir::toNativeSeparators(fc->File.absoluteFilePath()) +
                              QStringLiteral(" (created:") + fc->Determine_Created +

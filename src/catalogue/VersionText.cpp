@@ -15,11 +15,16 @@ double leadingNumber(QStringView text) {
 }
 
 QString majorPart(const QString& version) {
-    return version.section(QLatin1Char('.'), 0, 0);
+    const qsizetype point = version.indexOf(QLatin1Char('.'));
+    return point < 0 ? version : version.left(point);
 }
 
 QString minorPart(const QString& version) {
-    return version.section(QLatin1Char('.'), 1, 1);
+    const qsizetype first = version.indexOf(QLatin1Char('.'));
+    if (first < 0)
+        return {};
+    const qsizetype second = version.indexOf(QLatin1Char('.'), first + 1);
+    return version.mid(first + 1, second < 0 ? -1 : second - first - 1);
 }
 
 double sortKey(const QString& version) {

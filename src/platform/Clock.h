@@ -11,7 +11,7 @@ public:
     virtual qint64 ticks() = 0;
     // A monotonic microsecond counter, from an arbitrary start.
     virtual qint64 microseconds() = 0;
-    // The local date and time now.
+    // The local date and time now, to the second.
     virtual QDateTime now() = 0;
     // Waits the given number of seconds. On the main thread of a running
     // application the windows keep repainting and the timers keep running

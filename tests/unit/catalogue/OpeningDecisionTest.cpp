@@ -428,6 +428,28 @@ TEST_F(Queues, LogLineNamesTimeVersionAndDocument) {
                              "(created:25.3.0 saved:24.0)\n"));
 }
 
+TEST_F(Queues, LogTimeIsWhatTheDateFormatterWrites) {
+    install(QStringLiteral("25.3.1"));
+    const auto fc = document(QStringLiteral("/d/a.ai"), QStringLiteral("25.3.0"), "24.0");
+    const QDateTime times[] = {
+        QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)),
+        QDateTime(QDate(999, 2, 3), QTime(4, 5, 6)),
+        QDateTime(QDate(9999, 10, 11), QTime(12, 13, 14)),
+        QDateTime(QDate(12345, 1, 1), QTime(1, 2, 3)),
+        QDateTime(QDate(-44, 3, 15), QTime(10, 0, 0)),
+        QDateTime(),
+    };
+    for (const QDateTime& time : times) {
+        IllustratorApp::LogText.clear();
+        clock.setNow(time.addMSecs(-clock.microseconds() / 1000));
+        ASSERT_TRUE(IllustratorApp::openWithSameApp(fc, false));
+        const QString expected = clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        EXPECT_EQ(IllustratorApp::LogText.section(QStringLiteral(" | "), 0, 0), expected)
+            << time.toString(Qt::ISODateWithMs).toStdString();
+    }
+}
+
 TEST_F(Queues, WillBootListMatchesBundlePathIgnoringCase) {
     const AppClassPtr a = install(QStringLiteral("27.0.0"));
     const AppClassPtr b = install(QStringLiteral("28.0.0"));

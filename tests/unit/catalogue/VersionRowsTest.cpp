@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/VersionRows.h"
+#include "catalogue/VersionText.h"
 
 namespace {
 
@@ -177,5 +178,20 @@ INSTANTIATE_TEST_SUITE_P(Table, Major,
                          ::testing::Values(MajorCase{"25.3.1", 25}, MajorCase{"", 0},
                                            MajorCase{"28", 28}, MajorCase{"x1.2", 0},
                                            MajorCase{"27.9x.1", 27}, MajorCase{"3.9.0", 3}));
+
+// The parts are the first and second fields of the text cut at "." (what
+// QString::section gives), empty where a field is missing.
+TEST(VersionTextParts, AreTheFirstAndSecondFieldsCutAtAPoint) {
+    const char* const versions[] = {"25.3.1",        "28",      "",   "28.",  ".5",
+                                    "1..2",          "a.b.c.d", "..", "24.0", " 25 . 3 ",
+                                    "2\u00e4.\u00f6"};
+    for (const char* text : versions) {
+        const QString version = QString::fromUtf8(text);
+        EXPECT_EQ(VersionText::majorPart(version), version.section(QLatin1Char('.'), 0, 0)) << text;
+        EXPECT_EQ(VersionText::minorPart(version), version.section(QLatin1Char('.'), 1, 1)) << text;
+    }
+    EXPECT_EQ(VersionText::majorPart(QStringLiteral("24.1.2")), QStringLiteral("24"));
+    EXPECT_EQ(VersionText::minorPart(QStringLiteral("24.1.2")), QStringLiteral("1"));
+}
 
 } // namespace
