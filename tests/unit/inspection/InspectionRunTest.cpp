@@ -330,33 +330,41 @@ TEST_F(TimeLimit, KeepsWhatWasReadBeforeIt) {
 
 // A document that goes away while it is being read: the failure reaches
 // the caller as an InspectionError naming it.
-TEST_F(GetInfoMinimumReads, FileVanishingMidwayFailsWithItsName) {
+// A reading opens its document once and learns everything from that
+// opening: a document removed while it is read is read whole all the same,
+// with the record it has in place.
+TEST_F(GetInfoMinimumReads, FileVanishingMidwayIsReadFromItsOpening) {
     const struct {
         const char* name;
-        int removeAtRead; // the clock read just before the step that opens it again
+        int removeAtRead; // the clock read just before the step that reads it next
     } cases[] = {
         {"vanish.ai", 2},  // before the line scan
         {"vanish.pdf", 2}, // before the creator-tool scans
-        {"vanish.eps",
-         3}, // after the creator tool, before the kind (by extension) and the line scan
+        {"vanish.eps", 3}, // after the creator tool, before the kind and the line scan
     };
     for (const auto& c : cases) {
-        const QFileInfo file =
-            folder.write(QString::fromLatin1(c.name),
-                         "<xmp:CreatorTool>Adobe Illustrator</xmp:CreatorTool>\n" + kAiCreator);
+        const QByteArray bytes =
+            "<xmp:CreatorTool>Adobe Illustrator</xmp:CreatorTool>\n" + kAiCreator;
+        const QFileInfo kept =
+            folder.write(QStringLiteral("kept ") + QString::fromLatin1(c.name), bytes);
+        const FileClassPtr expected = FileInfo::GetInfoMinimum(kept, false);
+        ASSERT_TRUE(expected);
+        const QFileInfo file = folder.write(QString::fromLatin1(c.name), bytes);
         ScriptedClock clock;
         Clock::ScopedOverride useClock(&clock);
         clock.onRead = [&](int read) {
             if (read == c.removeAtRead)
                 QFile::remove(file.filePath());
         };
-        try {
-            FileInfo::GetInfoMinimum(file, false);
-            ADD_FAILURE() << c.name << ": no failure";
-        } catch (const InspectionError& error) {
-            EXPECT_TRUE(QString::fromStdString(error.what()).contains(QString::fromLatin1(c.name)))
-                << error.what();
-        }
+        const FileClassPtr record = FileInfo::GetInfoMinimum(file, false);
+        ASSERT_TRUE(record) << c.name;
+        EXPECT_FALSE(file.exists()) << c.name;
+        EXPECT_EQ(record->Kind, expected->Kind) << c.name;
+        EXPECT_EQ(record->XMP_CreatorTool, expected->XMP_CreatorTool) << c.name;
+        EXPECT_EQ(record->Creator1, expected->Creator1) << c.name;
+        EXPECT_EQ(record->AI8_CreatorVersion, expected->AI8_CreatorVersion) << c.name;
+        EXPECT_EQ(record->IsIllustratorFile, expected->IsIllustratorFile) << c.name;
+        EXPECT_FALSE(record->XMP_CreatorTool.isEmpty() && record->Creator1.isEmpty()) << c.name;
     }
 }
 
