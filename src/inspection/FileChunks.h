@@ -42,6 +42,8 @@ public:
     QByteArray readAt(qint64 offset, qsizetype size);
 
     const QString& path() const { return m_path; }
+    // The file's size when it was opened.
+    qint64 size() const { return m_size; }
     // The open file (owned by this reader, or by the reading's
     // OpenDocument).
     int descriptor() const { return m_fd; }

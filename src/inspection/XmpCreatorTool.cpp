@@ -6,11 +6,13 @@
 #include <cstring>
 #include <optional>
 #include <unistd.h>
+#include <vector>
 
 #include <exempi/xmp.h>
 #include <exempi/xmpconsts.h>
 
 #include "inspection/ByteScan.h"
+#include "inspection/DocInfoLoops.h"
 #include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
 #include "inspection/WholeFileKind.h"
@@ -137,6 +139,7 @@ qint64 postScriptHeaderEnd(std::string_view head) {
 struct Survey {
     bool packet = false;     // a header with a trailer of its width after it
     bool lateMarker = false; // a late marker at or after lateFrom
+    bool docInfo = false;    // "/DOCINFO" anywhere (not looked for past a packet)
 };
 
 // One pass over the file. From lateFrom on (negative: nowhere) it looks for
@@ -177,8 +180,9 @@ Survey survey(const QString& path, qint64 lateFrom, bool atEnd) {
             const auto from = static_cast<size_t>(std::max<qint64>(0, header[1] + 1 - base));
             if (from < piece.size() &&
                 ByteScan::Find(piece.substr(from), ByteScan::kPacketTrailer) < piece.size() - from)
-                return Survey{true, false};
+                return Survey{true, false, false};
         }
+        result.docInfo = result.docInfo || ByteScan::Find(piece, kDocInfo) < piece.size();
         if (lateFrom >= 0 && !result.lateMarker &&
             base + static_cast<qint64>(piece.size()) > lateFrom) {
             const std::string_view late =
@@ -200,7 +204,15 @@ struct Plan {
     bool ask = true;       // false: it would find nothing
     qint64 copyBytes = -1; // >= 0: read a copy of this many bytes from the start
     bool rescan = true;    // whether a second reading by packet scanning may find a packet
+    // "/DOCINFO" marks to disarm in what it reads (DocInfoLoops), or
+    // {DocInfoLoops::kTooMany}: then it is not asked.
+    std::vector<qint64> disarm;
 };
+
+std::vector<qint64> loopingMarks(const QString& path) {
+    FileChunks chunks(path);
+    return DocInfoLoops::marksToDisarm(chunks);
+}
 
 Plan planReading(const QString& path) {
     Plan plan;
@@ -209,8 +221,11 @@ Plan planReading(const QString& path) {
     const std::string_view head(headBytes.constData(), static_cast<size_t>(headBytes.size()));
     const bool pdf = head.starts_with(kPdfStart);
     const bool postScript = head.starts_with(kPostScriptStart);
-    if (!pdf && !postScript)
+    if (!pdf && !postScript) {
+        // A DOS EPS file holds its PostScript further on.
+        plan.disarm = loopingMarks(path);
         return plan;
+    }
     qint64 copyBytes = -1;
     bool atEnd = false;
     if (postScript) {
@@ -223,6 +238,8 @@ Plan planReading(const QString& path) {
         }
     }
     const Survey found = survey(path, copyBytes >= 0 ? copyBytes - kLateMargin : -1, atEnd);
+    if (postScript && (found.packet || found.docInfo))
+        plan.disarm = loopingMarks(path);
     if (found.packet)
         return plan;
     plan.rescan = false;
@@ -233,18 +250,31 @@ Plan planReading(const QString& path) {
     return plan;
 }
 
-// A copy of the document's first bytes, under the document's own file name
-// ending, which the toolkit chooses its reader by.
+// A copy of the document's first bytes (negative: all of them), under the
+// document's own file name ending, which the toolkit chooses its reader by;
+// the first byte of each "pdfmark" at the offsets in disarm is written "P".
 class StartCopy {
 public:
-    StartCopy(const QFileInfo& file, qint64 bytes) {
+    StartCopy(const QFileInfo& file, qint64 bytes, const std::vector<qint64>& disarm) {
         const QString suffix = file.suffix();
         m_path = m_dir.filePath(suffix.isEmpty() ? QStringLiteral("document")
                                                  : QStringLiteral("document.") + suffix);
-        FileChunks chunks(file.filePath());
-        const QByteArray start = chunks.readAt(0, bytes);
         QFile out(m_path);
-        if (!m_dir.isValid() || !out.open(QIODevice::WriteOnly) || out.write(start) != start.size())
+        if (!m_dir.isValid() || !out.open(QIODevice::WriteOnly))
+            throw ToolkitFailure{};
+        FileChunks chunks(file.filePath(), bytes);
+        auto mark = disarm.begin();
+        for (std::string_view piece = chunks.next(); !piece.empty(); piece = chunks.next()) {
+            QByteArray part(piece.data(), static_cast<qsizetype>(piece.size()));
+            const qint64 base = chunks.pieceOffset();
+            for (; mark != disarm.end() && *mark < base + part.size(); ++mark) {
+                if (*mark >= base)
+                    part[*mark - base] = 'P';
+            }
+            if (out.write(part) != part.size())
+                throw ToolkitFailure{};
+        }
+        if (!out.flush())
             throw ToolkitFailure{};
     }
     const QString& path() const { return m_path; }
@@ -297,9 +327,21 @@ QString CreatorTool_mbs(const QFileInfo& file) {
         if (!plan.ask)
             return {};
         std::optional<StartCopy> copy;
-        if (plan.copyBytes >= 0) {
+        if (!plan.disarm.empty()) {
+            // The toolkit would never end on the document as it is: it reads
+            // a copy with those marks disarmed, or nothing at all.
+            if (plan.disarm.front() == DocInfoLoops::kTooMany)
+                return {};
             try {
-                copy.emplace(file, plan.copyBytes);
+                copy.emplace(file, plan.copyBytes, plan.disarm);
+            } catch (const ToolkitFailure&) {
+                return {};
+            } catch (const InspectionError&) {
+                return {};
+            }
+        } else if (plan.copyBytes >= 0) {
+            try {
+                copy.emplace(file, plan.copyBytes, plan.disarm);
             } catch (const ToolkitFailure&) {
                 // No room for the copy: the toolkit reads the whole file.
             } catch (const InspectionError&) {

@@ -7,6 +7,8 @@
 #include <array>
 
 #include "InspectionFixtures.h"
+#include "inspection/DocInfoLoops.h"
+#include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
 #include "inspection/XmpToolkit.h"
 
@@ -191,6 +193,94 @@ TEST_F(ToolkitReadingTest, AskingOnlyWhereItCanFindSomethingGivesTheSameAnswer) 
     }
     // The table holds cases of both answers.
     EXPECT_GT(found, 5);
+    EXPECT_TRUE(alerts.messages.isEmpty());
+}
+
+// The toolkit's PostScript reader loops for ever on a "/DOCINFO" mark it
+// cannot read back to its "[" (no "[" before it, a ")" without its "("),
+// unless starting over from the file's second byte leads it to the end. Such
+// marks are disarmed in what it reads, so that it answers as if they were
+// text; every other document it reads as it is.
+TEST_F(ToolkitReadingTest, MarksTheReaderWouldLoopOnAreDisarmed) {
+    const QByteArray header = "%!PS-Adobe-3.0\n%%Creator: Writer 1\n%%EndComments\n";
+    const QByteArray dosBody = header + "/Creator (dos) /DOCINFO pdfmark\n";
+    QByteArray dos("\xC5\xD0\xD3\xC6", 4);
+    for (const quint32 value : {quint32(32), quint32(dosBody.size())})
+        for (int i = 0; i < 4; ++i)
+            dos += char((value >> (8 * i)) & 0xFF);
+    dos += QByteArray(32 - dos.size(), '\0') + dosBody;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool loops;       // the reader would never end on it
+        const char* tool; // the answer, where the table says it
+    } cases[] = {
+        {"no-bracket.ps", header + "/Creator (abc) /DOCINFO pdfmark\n", true, "Writer 1"},
+        {"bare.ps", header + "/DOCINFO pdfmark\n", true, "Writer 1"},
+        {"close-only.ps", header + "[ /Creator x) /DOCINFO pdfmark\n", true, "Writer 1"},
+        {"lone-close.ps", header + "[ /Creator ) /DOCINFO pdfmark\n", true, "Writer 1"},
+        {"open-only.ps", header + "( /DOCINFO pdfmark\n", true, "Writer 1"},
+        {"escaped.ps", header + "[ /Title t\\) /Creator (abc) /DOCINFO pdfmark\n", true,
+         "Writer 1"},
+        {"words-before.ps", header + "[xxxxxxxxxx\n/Creator (abc) /DOCINFO pdfmark\n", true,
+         "Writer 1"},
+        // The second mark reads back through the first one to its "[".
+        {"good-then-bad.ps",
+         header + "[ /Creator (A) /DOCINFO pdfmark\n/Creator (B) /DOCINFO pdfmark\n", false, "B"},
+        {"bad-then-good.ps",
+         header + "/Creator (B) /DOCINFO \t pdfmark\n[ /Creator (A) /DOCINFO pdfmark\n", true, "A"},
+        {"two-bad.ps",
+         header + ") /DOCINFO pdfmark\n( /DOCINFO pdfmark\n[ /Creator (C) /DOCINFO pdfmark\n", true,
+         "C"},
+        {"crlf.ps", QByteArray(header).replace("\n", "\r\n") + "/Creator (x) /DOCINFO pdfmark\r\n",
+         true, "Writer 1"},
+        {"no-header-end.eps", "%!PS-Adobe-3.0\n/Creator (x) /DOCINFO pdfmark\n", true, ""},
+        {"dos.eps", dos, true, "Writer 1"},
+        {"good.ps", header + "[ /Creator (abc) /DOCINFO pdfmark\n", false, "abc"},
+        {"close-twice.ps", header + "[ /Creator (x)) /DOCINFO pdfmark\n", false, "x)"},
+        {"open-twice.ps", header + "[ /Creator ((x) /DOCINFO pdfmark\n", false, nullptr},
+        {"nested.ps", header + "[ /Creator (a(b)c) /DOCINFO pdfmark\n", false, nullptr},
+        {"newline-before-pdfmark.ps", header + "/Creator (x) /DOCINFO\npdfmark\n", false,
+         "Writer 1"},
+        {"not-pdfmark.ps", header + "/Creator (x) /DOCINFO pdfmarx\n", false, "Writer 1"},
+        {"mark-after-mark.ps", header + "/DOCINFO /DOCINFO pdfmark\n", false, "Writer 1"},
+        {"in-data-section.ps", header + "%%BeginData:\n/Creator (x) /DOCINFO pdfmark\n%%EndData\n",
+         false, "Writer 1"},
+        {"in-header.ps", "%!PS-Adobe-3.0\n%%Title: (x) /DOCINFO pdfmark\n%%EndComments\n", false,
+         nullptr},
+        // Stuck, the reader starts over and meets a data section that runs
+        // to the end of the file: it ends, with what it read on the way.
+        {"starts-over-and-ends.ps",
+         "%!PS-Adobe-3.0\n%%BeginData:\n%%EndComments\n/Creator (abc) /DOCINFO pdfmark\n", false,
+         "abc"},
+        {"eps-without-box.eps",
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Writer 2\n%%EndComments\n/DOCINFO pdfmark\n", true,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        const QFileInfo file = folder.write(QString::fromLatin1(c.name), c.bytes);
+        std::vector<qint64> marks;
+        {
+            FileChunks chunks(file.filePath());
+            marks = DocInfoLoops::marksToDisarm(chunks);
+        }
+        EXPECT_EQ(!marks.empty(), c.loops) << c.name;
+        const QString tool = FileInfo::CreatorTool_mbs(file);
+        if (c.tool) {
+            EXPECT_EQ(tool, QString::fromLatin1(c.tool)) << c.name;
+        }
+        // The toolkit asked on its own: on the document as it is where it
+        // ends there, otherwise with the marks disarmed (which it then ends
+        // on, too).
+        QByteArray disarmed = c.bytes;
+        for (const qint64 mark : marks) {
+            ASSERT_TRUE(mark >= 0 && disarmed.mid(mark, 7) == "pdfmark") << c.name;
+            disarmed[mark] = 'P';
+        }
+        const QFileInfo asked =
+            folder.write(QStringLiteral("asked-") + QString::fromLatin1(c.name), disarmed);
+        EXPECT_EQ(tool, FileInfo::CreatorToolAskingAlways(asked)) << c.name;
+    }
     EXPECT_TRUE(alerts.messages.isEmpty());
 }
 
