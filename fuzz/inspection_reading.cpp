@@ -4,6 +4,7 @@
 // also agree field for field with the line-by-line scan it replaced, and the
 // XMP toolkit asked only where it can find something must answer as the
 // toolkit asked every time.
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -11,10 +12,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "../tests/unit/inspection/LineByLineReader.h"
 #include "inspection/ByteScan.h"
 #include "inspection/CommentScan.h"
+#include "inspection/DocInfoLoops.h"
 #include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
 #include "inspection/XmpToolkit.h"
@@ -118,6 +121,44 @@ void checkTextHelpers(std::string_view bytes) {
 
 } // namespace
 
+// The toolkit asked only where it can find something answers as the
+// toolkit asked every time. Where its PostScript reader would loop for ever
+// on a "/DOCINFO" mark, the toolkit alone is asked about the document with
+// those marks disarmed: it must end on that, and give the same answer.
+void checkAgainstToolkitAlone(const QString& path, std::string_view bytes) {
+    std::vector<qint64> marks;
+    {
+        FileChunks chunks(path);
+        marks = DocInfoLoops::marksToDisarm(chunks);
+    }
+    const QString tool = FileInfo::CreatorTool_mbs(QFileInfo(path));
+    if (marks.empty()) {
+        check(tool == FileInfo::CreatorToolAskingAlways(QFileInfo(path)));
+        return;
+    }
+    if (marks.front() == DocInfoLoops::kTooMany) {
+        check(tool.isEmpty());
+        return;
+    }
+    QByteArray disarmed(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    for (const qint64 mark : marks) {
+        check(mark >= 0 && disarmed.mid(mark, 7) == "pdfmark");
+        disarmed[mark] = 'P';
+    }
+    // Under the same name, which the toolkit chooses its reader by.
+    const QFileInfo original(path);
+    if (!original.dir().mkpath(QStringLiteral("disarmed")))
+        return;
+    const QString asked =
+        original.dir().filePath(QStringLiteral("disarmed/") + original.fileName());
+    QFile file(asked);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    file.write(disarmed);
+    file.close();
+    check(tool == FileInfo::CreatorToolAskingAlways(QFileInfo(asked)));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SilentAlerts alerts;
     static Alerts::ScopedOverride useAlerts(&alerts);
@@ -130,12 +171,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                         "doc.psd", "doc.AIT", "doc.EPS", "x.ai.bak"};
     const uint8_t control = data[0];
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    // The XMP toolkit loops for ever on a PostScript "/DOCINFO" mark without
-    // its "[" or with a ")" that has no "(" (README): nothing of ours can
-    // stop it, so such documents are left out here.
-    if (bytes.find("/DOCINFO") != std::string_view::npos)
-        return 0;
-
     checkTextHelpers(bytes);
 
     const QString path = dir.filePath(QString::fromLatin1(names[control & 7]));
@@ -151,8 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(record != nullptr);
     checkRecord(*record);
     if (!path.endsWith(QLatin1StringView(".ai"), Qt::CaseInsensitive))
-        check(FileInfo::CreatorTool_mbs(QFileInfo(path)) ==
-              FileInfo::CreatorToolAskingAlways(QFileInfo(path)));
+        checkAgainstToolkitAlone(path, bytes);
     const QString kind = (control & 64) ? QStringLiteral("EPS") : QStringLiteral("Ai");
     checkAgainstLineByLine(path, kind);
     if (control & 128) {
