@@ -44,14 +44,13 @@ TEST_F(ArgumentsEndToEnd, NamesThatLookLikeQtOptionsAreDocuments) {
     for (const QString& name : names)
         expected.append(illustratorDocument(name, QStringLiteral("24.0.0")));
     auto process = startProcess(program(), names, environment(), path("docs"));
-    ASSERT_TRUE(process->waitForFinished(60000));
+    ASSERT_TRUE(process->waitForFinished(120000));
     EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process->exitCode(), 0);
-    ASSERT_TRUE(waitForLaunches(1));
-    QThread::msleep(200);
-    ASSERT_EQ(launches().size(), 1);
-    EXPECT_EQ(launches().first().exe, exeOf(il24));
-    EXPECT_EQ(launches().first().args, expected);
+    const QList<Launch> started = settledLaunches();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.first().exe, exeOf(il24));
+    EXPECT_EQ(started.first().args, expected);
 }
 
 // "x\xFF.ai" read as text would be "x\uFFFD.ai", the name of another
@@ -73,11 +72,11 @@ TEST_F(ArgumentsEndToEnd, ANameThatIsNotUtf8IsReportedAndNeverConfusedWithItsLoo
     auto first = startWithBytes({invalid, "ok.ai", "old.ai"}, environment(release), path("docs"));
     ASSERT_TRUE(waitForLog(QStringLiteral("chooser: old.ai")));
     auto second = startWithBytes({shiftJis, "handed.ai"}, environment(), path("docs"));
-    ASSERT_TRUE(second->waitForFinished(20000));
+    ASSERT_TRUE(second->waitForFinished(120000));
     EXPECT_EQ(second->exitCode(), 0);
     ASSERT_TRUE(waitForLog(QStringLiteral("alert: The document \u201C\\x83e")));
     QFile(release).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(first->waitForFinished(60000));
+    ASSERT_TRUE(first->waitForFinished(120000));
     EXPECT_EQ(first->exitCode(), 0);
 
     const QString reason =
@@ -89,11 +88,10 @@ TEST_F(ArgumentsEndToEnd, ANameThatIsNotUtf8IsReportedAndNeverConfusedWithItsLoo
             QStringLiteral(
                 "alert: The document \u201C\\x83e\\x83X\\x83g.ai\u201D could not be read.") +
                 reason}));
-    ASSERT_TRUE(waitForLaunches(1));
-    QThread::msleep(200);
-    ASSERT_EQ(launches().size(), 1) << "the look-alike (version 25) is never launched";
-    EXPECT_EQ(launches().first().exe, exeOf(il24));
-    EXPECT_EQ(launches().first().args, (QStringList{ok, handed}));
+    const QList<Launch> started = settledLaunches();
+    ASSERT_EQ(started.size(), 1) << "the look-alike (version 25) is never launched";
+    EXPECT_EQ(started.first().exe, exeOf(il24));
+    EXPECT_EQ(started.first().args, (QStringList{ok, handed}));
 }
 
 // A folder that does not let the user in hides its documents without
@@ -130,7 +128,7 @@ TEST_F(ArgumentsEndToEnd, ADocumentBehindAFolderThatKeepsTheUserOutIsReported) {
     const QString doc = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
 
     auto process = startProcess(executable, asUser + QStringList{hidden, doc}, env);
-    ASSERT_TRUE(process->waitForFinished(60000));
+    ASSERT_TRUE(process->waitForFinished(120000));
     ::chmod(QFile::encodeName(closed).constData(), 0755);
     EXPECT_EQ(process->exitCode(), 0);
     EXPECT_EQ(alerts(), QStringList{QStringLiteral(
@@ -160,10 +158,9 @@ TEST_F(ArgumentsEndToEnd, FiveThousandLongPathsMakeOneLaunch) {
     auto process = start(paths);
     ASSERT_TRUE(process->waitForFinished(240000));
     EXPECT_EQ(process->exitCode(), 0);
-    ASSERT_TRUE(waitForLaunches(1));
-    QThread::msleep(200);
-    ASSERT_EQ(launches().size(), 1);
-    EXPECT_EQ(launches().first().args, paths);
+    const QList<Launch> started = settledLaunches();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.first().args, paths);
     EXPECT_TRUE(alerts().isEmpty()) << alerts().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -183,9 +180,9 @@ TEST_F(ArgumentsEndToEnd, ALaunchThatFailsIsReportedWithTheVersionAndTheCount) {
         "alert: Illustrator CC 2019 (23.0.0) could not be launched with 2 documents. "
         "| The launch command ended with status 1.")))
         << reported[0].toStdString();
-    ASSERT_TRUE(waitForLaunches(1));
-    EXPECT_EQ(launches().size(), 1) << "the other version is launched all the same";
-    EXPECT_EQ(launches().first().args, QStringList{c});
+    const QList<Launch> started = settledLaunches();
+    ASSERT_EQ(started.size(), 1) << "the other version is launched all the same";
+    EXPECT_EQ(started.first().args, QStringList{c});
 }
 
 } // namespace
@@ -223,7 +220,7 @@ TEST_F(ArgumentsEndToEnd, ARelativeNameFromADeletedFolderIsSkippedWithAnAlert) {
         if (c == Case::WithOthers)
             arguments.append(b);
         process.start(QStringLiteral("/bin/sh"), arguments);
-        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_TRUE(process.waitForFinished(120000));
         EXPECT_EQ(process.exitCode(), 0);
         const QString said = QString::fromLocal8Bit(process.readAllStandardError());
         EXPECT_TRUE(
@@ -237,9 +234,9 @@ TEST_F(ArgumentsEndToEnd, ARelativeNameFromADeletedFolderIsSkippedWithAnAlert) {
             << reported[0].toStdString();
         if (instance) {
             QFile(path("release")).open(QIODevice::WriteOnly);
-            ASSERT_TRUE(instance->waitForFinished(60000));
+            ASSERT_TRUE(instance->waitForFinished(120000));
         }
-        for (const Launch& launch : launches())
+        for (const Launch& launch : settledLaunches())
             EXPECT_FALSE(launch.args.contains(QStringLiteral("/a.ai")));
         if (c == Case::WithOthers) {
             ASSERT_TRUE(waitForLaunches(1));

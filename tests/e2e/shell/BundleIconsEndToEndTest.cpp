@@ -54,7 +54,7 @@ protected:
     }
 
     QJsonObject settings() const {
-        QFile file(path("data") + QStringLiteral("/Tavi Ai/Tavi Ai.pref"));
+        QFile file(settingsFile());
         return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
                                               : QJsonObject();
     }
@@ -69,7 +69,7 @@ TEST_F(BundleIcons, CraftedIconsGiveTheGenericIconAndTheRunGoesOn) {
     const QString old = illustratorDocument(QStringLiteral("old.ai"), QStringLiteral("17.0.0"));
 
     auto first = startLimited({old});
-    ASSERT_TRUE(first->waitForFinished(60000)) << "the program did not end";
+    ASSERT_TRUE(first->waitForFinished(120000)) << "the program did not end";
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first->exitCode(), 0);
     const QStringList firstLog = log();
@@ -85,7 +85,7 @@ TEST_F(BundleIcons, CraftedIconsGiveTheGenericIconAndTheRunGoesOn) {
 
     QFile::remove(path("test.log"));
     auto second = startLimited({old});
-    ASSERT_TRUE(second->waitForFinished(60000));
+    ASSERT_TRUE(second->waitForFinished(120000));
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_FALSE(log().contains(kNotice)) << "the import is not tried again";
     EXPECT_TRUE(log().contains(QStringLiteral("chooser: old.ai mode=3")));
@@ -109,7 +109,7 @@ TEST_F(BundleIcons, EachInfoPlistIsOpenedOnceInARun) {
 
     const QString old = illustratorDocument(QStringLiteral("old.ai"), QStringLiteral("17.0.0"));
     auto process = start({old});
-    ASSERT_TRUE(process->waitForFinished(60000));
+    ASSERT_TRUE(process->waitForFinished(120000));
     EXPECT_EQ(process->exitCode(), 0);
     EXPECT_TRUE(log().contains(QStringLiteral("chooser: old.ai mode=3")));
 

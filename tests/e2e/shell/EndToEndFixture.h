@@ -4,6 +4,7 @@
 // bundles whose executables (fake_app) record how they were started, with
 // its own settings, runtime folder and test log.
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,12 +18,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "mock/QtPrinters.h"
 #include "mock/TestBundles.h"
+#include "outside/ProcessTable.h"
 #include "platform/Automation.h"
 
 struct Launch {
@@ -53,6 +58,17 @@ protected:
 
     QString path(const char* name) const {
         return work.path() + QLatin1Char('/') + QLatin1String(name);
+    }
+
+    // The program's settings file in the test's data folder.
+    QString settingsFile() const { return path("data") + QStringLiteral("/Tavi Ai/Tavi Ai.pref"); }
+
+    // Settings the program finds at its start (the rest keep their defaults).
+    void writeSettings(const QJsonObject& values) const {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFile()).absolutePath()));
+        QFile file(settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(values).toJson());
     }
 
     static QByteArray illustratorText(const QString& version) {
@@ -109,6 +125,28 @@ protected:
         return env;
     }
 
+    // The environment with a library of the tests preloaded into the
+    // program (tests/tools/preload). A sanitizer build wants its own
+    // runtime first; ours only watches a few calls.
+    static QProcessEnvironment preloading(const QString& library, QProcessEnvironment env) {
+        env.insert(QStringLiteral("LD_PRELOAD"),
+                   QStringLiteral(TAVI_TOOLS_DIR "/") + library + QStringLiteral(".so"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                       QStringLiteral(":verify_asan_link_order=0"));
+        return env;
+    }
+
+    // The program's environment, holding it (running, as a slow disk
+    // would) at its first open of a file whose path ends in name: it
+    // creates path("held") there and goes on once path("go on") exists.
+    QProcessEnvironment holdingAt(const QString& name) const {
+        QProcessEnvironment env = preloading(QStringLiteral("pause_at_open"), environment());
+        env.insert(QStringLiteral("TAVI_TEST_HOLD_AT_OPEN"), name);
+        env.insert(QStringLiteral("TAVI_TEST_HOLD_SIGNAL"), path("held"));
+        env.insert(QStringLiteral("TAVI_TEST_HOLD_RELEASE"), path("go on"));
+        return env;
+    }
+
     std::unique_ptr<QProcess> startProcess(const QString& executable, const QStringList& arguments,
                                            const QProcessEnvironment& env,
                                            const QString& folder = {}) {
@@ -148,7 +186,8 @@ protected:
     // without sanitizers), started by short names relative to the documents
     // folder so that they fit on one command line. paths receives their
     // absolute paths, in order.
-    std::unique_ptr<QProcess> startBusyRun(QStringList* paths, const QString& prefix = {}) {
+    std::unique_ptr<QProcess> startBusyRun(QStringList* paths, const QString& prefix = {},
+                                           const std::optional<QProcessEnvironment>& env = {}) {
         constexpr int kCount = 30000;
         QStringList names;
         for (int i = 0; i < kCount; ++i) {
@@ -159,7 +198,7 @@ protected:
             if (paths)
                 paths->append(file);
         }
-        return startProcess(program(), names, environment(), path("docs"));
+        return startProcess(program(), names, env ? *env : environment(), path("docs"));
     }
 
     int run(const QStringList& documents) {
@@ -175,15 +214,61 @@ protected:
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    bool waitForLog(const QString& start, int ms = 20000) const {
-        for (int waited = 0; waited < ms; waited += 50) {
+    // Looks every few milliseconds until the condition holds. The deadline
+    // only ends a test that fails: a passing one never comes near it, on a
+    // loaded machine as on an idle one.
+    static bool waitUntil(const std::function<bool()>& condition, int failAfterMs = 120000) {
+        const QDeadlineTimer deadline(failAfterMs);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(5);
+        }
+        return true;
+    }
+
+    bool waitForLog(const QString& start) const {
+        return waitUntil([&] {
             for (const QString& line : log()) {
                 if (line.startsWith(start))
                     return true;
             }
-            QThread::msleep(50);
-        }
-        return false;
+            return false;
+        });
+    }
+
+    // Until the process is stopped (SIGSTOP, Ctrl-Z); false once it is gone.
+    static bool waitUntilStopped(const QProcess& process) {
+        const auto pid = static_cast<pid_t>(process.processId());
+        std::optional<ProcessTable::Details> details;
+        waitUntil([&] {
+            details = ProcessTable::details(pid);
+            return !details || details->stopped();
+        });
+        return details && details->stopped();
+    }
+
+    // Until the program waits for events in its event loop: its main thread
+    // asleep in poll with no command of its own running (the commands it
+    // waits for, such as the system check, are waited for in poll too).
+    static bool waitUntilWaitingForEvents(const QProcess& process) {
+        const auto pid = static_cast<pid_t>(process.processId());
+        const QString task = QStringLiteral("/proc/%1/task/%1/").arg(pid);
+        const auto read = [&task](const char* name) {
+            QFile file(task + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+        };
+        const auto waiting = [&] {
+            const long call = read("syscall").split(' ').value(0).toLong();
+#ifdef SYS_poll
+            const bool polling = call == SYS_poll || call == SYS_ppoll;
+#else
+            const bool polling = call == SYS_ppoll;
+#endif
+            return polling && read("children").isEmpty();
+        };
+        const auto gone = [pid] { return !ProcessTable::details(pid).has_value(); };
+        return waitUntil([&] { return gone() || waiting(); }) && !gone();
     }
 
     // The starts of the fake applications, in the order they happened.
@@ -208,9 +293,7 @@ protected:
     }
 
     bool waitForLaunches(qsizetype count) const {
-        for (int waited = 0; waited < 10000 && launches().size() < count; waited += 50)
-            QThread::msleep(50);
-        return launches().size() >= count;
+        return waitUntil([&] { return launches().size() >= count; });
     }
 
     // The stand-ins of the test bundles that run now.

@@ -28,22 +28,24 @@ protected:
 
 TEST_F(HandOffEndToEnd, ABusyRunTakesAHandOffAndLaunchesItWithItsOwnDocuments) {
     const QString extra = illustratorDocument(QStringLiteral("extra.ai"), QStringLiteral("24.0.0"));
+    // The first is held in the middle of its documents, outside its event
+    // loop, running as on a slow disk, until the second has handed over;
+    // however long that takes, the held document is read to its end.
+    writeSettings({{QStringLiteral("UseTimeLimit"), false}});
     QStringList many;
-    auto first = startBusyRun(&many);
-    ASSERT_TRUE(waitForLog(QStringLiteral("started")));
-    QThread::msleep(200); // the first is reading documents, outside its event loop
+    auto first = startBusyRun(&many, {}, holdingAt(QStringLiteral("/15000.ai")));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(path("held")); }));
 
     auto second = start({extra});
-    ASSERT_TRUE(second->waitForFinished(20000));
+    ASSERT_TRUE(second->waitForFinished(120000));
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(first->state(), QProcess::Running) << "taken while the first was busy";
+    QFile(path("go on")).open(QIODevice::WriteOnly);
     EXPECT_TRUE(waitForLog(QStringLiteral("handed over: 1")));
 
     ASSERT_TRUE(first->waitForFinished(240000));
     EXPECT_EQ(first->exitCode(), 0);
-    ASSERT_TRUE(waitForLaunches(1));
-    QThread::msleep(200);
-    const QList<Launch> started = launches();
+    const QList<Launch> started = settledLaunches();
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(started[0].exe, exeOf(il24));
     EXPECT_EQ(started[0].args, many + QStringList{extra});
@@ -55,12 +57,10 @@ TEST_F(HandOffEndToEnd, ABurstOfStartsEndsInOneLaunch) {
     for (const QString& doc : docs)
         starts.push_back(start({doc}));
     for (const auto& process : starts) {
-        ASSERT_TRUE(process->waitForFinished(60000));
+        ASSERT_TRUE(process->waitForFinished(120000));
         EXPECT_EQ(process->exitCode(), 0);
     }
-    ASSERT_TRUE(waitForLaunches(1));
-    QThread::msleep(200);
-    const QList<Launch> started = launches();
+    const QList<Launch> started = settledLaunches();
     ASSERT_EQ(started.size(), 1);
     QStringList args = started[0].args;
     std::sort(args.begin(), args.end());
@@ -129,17 +129,17 @@ TEST_F(HandOffEndToEnd, IdleConnectionsDoNotKeepASecondStartOut) {
     for (int i = 0; i < 2 * SingleInstance::kMaxClients; ++i) {
         auto socket = std::make_unique<QLocalSocket>();
         socket->connectToServer(instanceFolder() + QStringLiteral("/instance"));
-        ASSERT_TRUE(socket->waitForConnected(2000));
+        ASSERT_TRUE(socket->waitForConnected(60000));
         idle.push_back(std::move(socket));
     }
     const QString doc = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
     auto second = start({doc});
-    ASSERT_TRUE(second->waitForFinished(20000));
+    ASSERT_TRUE(second->waitForFinished(120000));
     EXPECT_EQ(second->exitCode(), 0);
-    ASSERT_TRUE(first->waitForFinished(20000));
-    ASSERT_TRUE(waitForLaunches(1));
-    EXPECT_EQ(launches().size(), 1);
-    EXPECT_EQ(launches().first().args, QStringList{doc});
+    ASSERT_TRUE(first->waitForFinished(120000));
+    const QList<Launch> started = settledLaunches();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.first().args, QStringList{doc});
 }
 
 // The test plays a running instance that has begun its final launches and
@@ -168,7 +168,7 @@ TEST_F(HandOffEndToEnd, AStartToldItIsTooLateRunsItsOwnBatch) {
     server.close();
     lock.unlock();
 
-    ASSERT_TRUE(later->waitForFinished(20000));
+    ASSERT_TRUE(later->waitForFinished(120000));
     EXPECT_EQ(later->exitCode(), 0);
     ASSERT_TRUE(waitForLaunches(1));
     EXPECT_EQ(launches().first().exe, exeOf(il24));

@@ -13,14 +13,12 @@ const QString kError5 = QStringLiteral("message: Error 5: A IOException has occu
 
 class HostileFiles : public ShellEndToEnd {
 protected:
-    QString settingsFile() const { return path("data") + QStringLiteral("/Tavi Ai/Tavi Ai.pref"); }
-
     // One document of version 24 runs through the batch to the 2020 bundle
     // and the program ends on its own.
     void expectTheBatchRuns() {
         const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
         auto process = start({a});
-        ASSERT_TRUE(process->waitForFinished(30000)) << "the program did not end";
+        ASSERT_TRUE(process->waitForFinished(120000)) << "the program did not end";
         EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process->exitCode(), 0);
         ASSERT_TRUE(waitForLaunches(1));
@@ -79,7 +77,7 @@ TEST_F(HostileFiles, ABundleInAFolderNamedByBytesThatAreNotUtf8IsOpened) {
               0);
     const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("28.0.0"));
     auto process = start({a});
-    ASSERT_TRUE(process->waitForFinished(30000)) << "the program did not end";
+    ASSERT_TRUE(process->waitForFinished(120000)) << "the program did not end";
     EXPECT_EQ(process->exitCode(), 0);
     for (const QString& line : log())
         EXPECT_FALSE(line.startsWith(QLatin1String("chooser:"))) << line.toStdString();

@@ -38,7 +38,7 @@ TEST_F(NoDisplayEndToEnd, SaysWhichDisplayIsMissingAndLeavesNothingBehind) {
                             QStringLiteral("); the documents were not opened\n"));
         EXPECT_FALSE(QFile::exists(path("runtime") + QStringLiteral("/tavi-ai/instance.lock")));
         EXPECT_FALSE(QFile::exists(path("runtime") + QStringLiteral("/tavi-ai/instance")));
-        EXPECT_TRUE(launches().isEmpty());
+        EXPECT_TRUE(settledLaunches().isEmpty());
     }
 }
 

@@ -30,7 +30,7 @@ TEST_F(ShellEndToEnd, MatchingDocumentsLaunchOncePerVersionInAscendingOrder) {
         EXPECT_FALSE(line.startsWith(QLatin1String("chooser:"))) << line.toStdString();
 
     // Quitting saved the settings: the eleven values, with this build's number.
-    QFile settings(path("data") + QStringLiteral("/Tavi Ai/Tavi Ai.pref"));
+    QFile settings(settingsFile());
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     const QJsonObject saved = QJsonDocument::fromJson(settings.readAll()).object();
     EXPECT_EQ(saved.size(), 11);
@@ -48,7 +48,7 @@ TEST_F(ShellEndToEnd, DocumentsThatDoNotMatchBringUpTheChooser) {
     EXPECT_EQ(run({old, text}), 0);
     EXPECT_TRUE(waitForLog(QStringLiteral("chooser: old.ai mode=3")));
     EXPECT_TRUE(waitForLog(QStringLiteral("chooser: notes.pdf mode=10")));
-    EXPECT_TRUE(launches().isEmpty());
+    EXPECT_TRUE(settledLaunches().isEmpty());
 }
 
 TEST_F(ShellEndToEnd, UnreadableDocumentIsReportedAndTheBatchGoesOn) {
@@ -69,12 +69,12 @@ TEST_F(ShellEndToEnd, SecondStartAddsItsDocumentsToTheRunningBatch) {
     ASSERT_TRUE(waitForLog(QStringLiteral("chooser: old.ai")));
 
     auto second = start({a});
-    ASSERT_TRUE(second->waitForFinished(20000));
+    ASSERT_TRUE(second->waitForFinished(120000));
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_TRUE(waitForLog(QStringLiteral("handed over: 1")));
 
     QFile(release).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(first->waitForFinished(20000));
+    ASSERT_TRUE(first->waitForFinished(120000));
     EXPECT_EQ(first->exitCode(), 0);
     ASSERT_TRUE(waitForLaunches(1));
     EXPECT_EQ(launches().first().exe, exeOf(il24));
@@ -84,21 +84,19 @@ TEST_F(ShellEndToEnd, SecondStartAddsItsDocumentsToTheRunningBatch) {
 TEST_F(ShellEndToEnd, SystemBelowCatalinaShowsTheRequirementAndQuits) {
     const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
     auto process = start({a}, {}, QStringLiteral("10.14.6"));
-    ASSERT_TRUE(process->waitForFinished(20000));
+    ASSERT_TRUE(process->waitForFinished(120000));
     EXPECT_EQ(process->exitCode(), 0);
     EXPECT_TRUE(waitForLog(QStringLiteral("alert: The system requirement for Tavi Id is macOS "
                                           "Catalina 10.15 or later.")));
-    EXPECT_TRUE(launches().isEmpty());
+    EXPECT_TRUE(settledLaunches().isEmpty());
 }
 
 TEST_F(ShellEndToEnd, StartedWithoutDocumentsWaitsUntilDocumentsArrive) {
     auto waiting = start({});
-    ASSERT_TRUE(waitForLog(QStringLiteral("started")));
-    QThread::msleep(300);
-    EXPECT_EQ(waiting->state(), QProcess::Running);
+    ASSERT_TRUE(waitUntilWaitingForEvents(*waiting)) << "it waits instead of ending";
     const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
     EXPECT_EQ(run({a}), 0);
-    ASSERT_TRUE(waiting->waitForFinished(20000));
+    ASSERT_TRUE(waiting->waitForFinished(120000));
     ASSERT_TRUE(waitForLaunches(1));
     EXPECT_EQ(launches().first().args, QStringList{a});
 }

@@ -11,17 +11,18 @@ namespace {
 
 class SignalsEndToEnd : public ShellEndToEnd {
 protected:
-    QString settingsFile() const { return path("data") + QStringLiteral("/Tavi Ai/Tavi Ai.pref"); }
     QString instanceFile(const char* name) const {
         return path("runtime") + QStringLiteral("/tavi-ai/") + QLatin1String(name);
     }
 
-    // Sends the signal and checks that the closing work ran.
-    void endWith(QProcess& process, int signal) {
+    // Sends the signal, does then, and checks that the closing work ran.
+    void endWith(QProcess& process, int signal, const std::function<void()>& then = {}) {
         ASSERT_FALSE(QFile::exists(settingsFile())) << "saved only by the closing work";
         ASSERT_TRUE(QFile::exists(instanceFile("instance")));
         ::kill(pid_t(process.processId()), signal);
-        ASSERT_TRUE(process.waitForFinished(20000));
+        if (then)
+            then();
+        ASSERT_TRUE(process.waitForFinished(120000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "not killed by the signal";
         EXPECT_EQ(process.exitCode(), 0);
         QFile settings(settingsFile());
@@ -38,8 +39,7 @@ TEST_F(SignalsEndToEnd, EachSignalRunsTheClosingWorkWhileWaiting) {
         QFile::remove(settingsFile());
         QFile::remove(path("test.log"));
         auto process = start({});
-        ASSERT_TRUE(waitForLog(QStringLiteral("started")));
-        QThread::msleep(100); // the opening work is done
+        ASSERT_TRUE(waitUntilWaitingForEvents(*process));
         endWith(*process, signal);
     }
 }
@@ -52,11 +52,11 @@ TEST_F(SignalsEndToEnd, SigtermEndsAChooserWindowAndABusyRun) {
 
     QFile::remove(settingsFile());
     QFile::remove(path("test.log"));
-    auto busy = startBusyRun(nullptr);
-    ASSERT_TRUE(waitForLog(QStringLiteral("started")));
-    QThread::msleep(200);
-    endWith(*busy, SIGTERM);
-    EXPECT_TRUE(launches().isEmpty()) << "ended between two documents, before the launches";
+    // Held in the middle of its documents until the signal has been sent.
+    auto busy = startBusyRun(nullptr, {}, holdingAt(QStringLiteral("/15000.ai")));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(path("held")); }));
+    endWith(*busy, SIGTERM, [&] { QFile(path("go on")).open(QIODevice::WriteOnly); });
+    EXPECT_TRUE(settledLaunches().isEmpty()) << "ended between two documents, before the launches";
 }
 
 // The signals are held back from the first moment of the program until
@@ -97,7 +97,7 @@ TEST_F(SignalsEndToEnd, SigtermInTheFirstMomentsRunsTheClosingWork) {
             QThread::msleep(1);
         ASSERT_TRUE(reached);
         ::kill(pid_t(pid), SIGTERM);
-        ASSERT_TRUE(process->waitForFinished(20000));
+        ASSERT_TRUE(process->waitForFinished(120000));
         EXPECT_EQ(process->exitStatus(), QProcess::NormalExit) << "not killed by the signal";
         EXPECT_EQ(process->exitCode(), 0);
         EXPECT_FALSE(QFile::exists(instanceFile("instance")));

@@ -19,13 +19,10 @@ protected:
     // A start held before main (running, as in a slow dynamic loader)
     // until the test creates the release file.
     std::unique_ptr<QProcess> heldStart(const QString& executable, const QStringList& documents,
-                                        QProcessEnvironment env) {
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TAVI_TOOLS_DIR "/slow_start.so"));
-        env.insert(QStringLiteral("TAVI_TEST_START_HELD_UNTIL"), path("go"));
-        // A sanitizer build wants its own runtime first; ours only waits.
-        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
-                                                       QStringLiteral(":verify_asan_link_order=0"));
-        return startProcess(executable, documents, env);
+                                        const QProcessEnvironment& env) {
+        QProcessEnvironment held = preloading(QStringLiteral("slow_start"), env);
+        held.insert(QStringLiteral("TAVI_TEST_START_HELD_UNTIL"), path("go"));
+        return startProcess(executable, documents, held);
     }
 
     void releaseHeldStarts() { QFile(path("go")).open(QIODevice::WriteOnly); }
@@ -40,14 +37,12 @@ TEST_F(StartsOnTheirWayEndToEnd, AStartStillLoadingJoinsTheLaunch) {
     ASSERT_TRUE(waitForLog(kWaiting)) << "the run waits for the start on its way";
     EXPECT_EQ(first->state(), QProcess::Running);
     releaseHeldStarts();
-    ASSERT_TRUE(loading->waitForFinished(60000));
+    ASSERT_TRUE(loading->waitForFinished(120000));
     EXPECT_EQ(loading->exitCode(), 0);
-    ASSERT_TRUE(first->waitForFinished(20000));
+    ASSERT_TRUE(first->waitForFinished(120000));
     EXPECT_EQ(first->exitCode(), 0);
     EXPECT_TRUE(logHas(QStringLiteral("handed over: 1")));
-    ASSERT_TRUE(waitForLaunches(1));
-    QThread::msleep(200);
-    const QList<Launch> started = launches();
+    const QList<Launch> started = settledLaunches();
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(started[0].args, (QStringList{a, b}));
 }
@@ -59,11 +54,8 @@ TEST_F(StartsOnTheirWayEndToEnd, ASlowStartAndAnotherSpellingOfTheFolderJoin) {
     const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
     const QString b = illustratorDocument(QStringLiteral("b.ai"), QStringLiteral("24.0.0"));
     const QString c = illustratorDocument(QStringLiteral("c.ai"), QStringLiteral("24.0.0"));
-    QProcessEnvironment slowed = environment();
-    slowed.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TAVI_TOOLS_DIR "/slow_start.so"));
+    QProcessEnvironment slowed = preloading(QStringLiteral("slow_start"), environment());
     slowed.insert(QStringLiteral("TAVI_TEST_SLOW_START_MS"), QStringLiteral("5000"));
-    slowed.insert(QStringLiteral("ASAN_OPTIONS"), slowed.value(QStringLiteral("ASAN_OPTIONS")) +
-                                                      QStringLiteral(":verify_asan_link_order=0"));
     auto slow = startProcess(program(), {b}, slowed);
     QProcessEnvironment spelled = environment();
     spelled.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime") + QStringLiteral("/"));
@@ -73,11 +65,10 @@ TEST_F(StartsOnTheirWayEndToEnd, ASlowStartAndAnotherSpellingOfTheFolderJoin) {
     ASSERT_TRUE(waitForLog(kWaiting));
     releaseHeldStarts();
     for (QProcess* process : {slow.get(), other.get(), first.get()}) {
-        ASSERT_TRUE(process->waitForFinished(60000));
+        ASSERT_TRUE(process->waitForFinished(120000));
         EXPECT_EQ(process->exitCode(), 0);
     }
-    ASSERT_TRUE(waitForLaunches(1));
-    const QList<Launch> started = launches();
+    const QList<Launch> started = settledLaunches();
     ASSERT_EQ(started.size(), 1);
     QStringList args = started[0].args;
     std::sort(args.begin(), args.end());
@@ -100,7 +91,7 @@ TEST_F(StartsOnTheirWayEndToEnd, AStoppedStartIsNotWaitedFor) {
     EXPECT_EQ(launches().first().args, QStringList{a});
 
     ::kill(pid_t(stopped->processId()), SIGCONT);
-    ASSERT_TRUE(stopped->waitForFinished(60000));
+    ASSERT_TRUE(stopped->waitForFinished(120000));
     EXPECT_EQ(stopped->exitCode(), 0);
     ASSERT_TRUE(waitForLaunches(2));
     EXPECT_EQ(launches().at(1).args, QStringList{b});
@@ -136,7 +127,7 @@ TEST_F(StartsOnTheirWayEndToEnd, ARunNobodyCanHandOverToWaitsForNobody) {
     QFile(runtime + QStringLiteral("/tavi-ai")).open(QIODevice::WriteOnly);
     alone.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     auto process = startProcess(program(), {a}, alone);
-    ASSERT_TRUE(process->waitForFinished(20000));
+    ASSERT_TRUE(process->waitForFinished(120000));
     EXPECT_EQ(process->exitCode(), 0);
     EXPECT_FALSE(logHas(kWaiting));
     ASSERT_TRUE(waitForLaunches(1));

@@ -17,7 +17,7 @@ protected:
         env.insert(QStringLiteral("DISPLAY"), x.display());
         tool.setProcessEnvironment(env);
         tool.start(m_xdotool, arguments);
-        tool.waitForFinished(20000);
+        tool.waitForFinished(120000);
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     }
 
@@ -57,19 +57,18 @@ TEST_F(StartupAlertEndToEnd, DocumentsHandedOverDuringAnOpeningAlertJoinTheFirst
     ASSERT_FALSE(alert.isEmpty()) << "the warning did not show";
 
     auto second = startProcess(program(), {b}, env);
-    ASSERT_TRUE(second->waitForFinished(20000));
+    ASSERT_TRUE(second->waitForFinished(120000));
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(first->state(), QProcess::Running) << "the alert still waits";
 
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), alert});
     xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
-    ASSERT_TRUE(first->waitForFinished(20000));
+    ASSERT_TRUE(first->waitForFinished(120000));
     EXPECT_EQ(first->exitCode(), 0);
-    ASSERT_TRUE(waitForLaunches(1));
-    QThread::msleep(200);
-    ASSERT_EQ(launches().size(), 1);
-    EXPECT_EQ(launches().first().exe, exeOf(il24));
-    EXPECT_EQ(launches().first().args, (QStringList{a, b}));
+    const QList<Launch> started = settledLaunches();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.first().exe, exeOf(il24));
+    EXPECT_EQ(started.first().args, (QStringList{a, b}));
 }
 
 } // namespace

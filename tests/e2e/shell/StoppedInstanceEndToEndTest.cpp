@@ -11,42 +11,17 @@ namespace {
 
 class StoppedInstanceEndToEnd : public ShellEndToEnd {
 protected:
-    static char stateOf(qint64 pid) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            return 0;
-        const QByteArray line = stat.readAll();
-        const qsizetype end = line.lastIndexOf(')');
-        return end >= 0 && end + 2 < line.size() ? line.at(end + 2) : 0;
-    }
-
-    static bool waitUntilStopped(QProcess& process) {
-        while (process.state() == QProcess::Running) {
-            if (stateOf(process.processId()) == 'T')
-                return true;
-            QThread::msleep(5);
-        }
-        return false;
-    }
-
     // No stand-in and no record of one from a case before.
     void startAfresh() {
         for (const qint64 pid : standIns())
             ::kill(pid_t(pid), SIGKILL);
-        while (!standIns().isEmpty())
-            QThread::msleep(5);
+        ASSERT_TRUE(waitUntil([&] { return standIns().isEmpty(); }));
         for (const char* name : {"launches.log", "test.log", "release"})
             QFile::remove(path(name));
     }
 
     QProcessEnvironment stoppedBeforeServing() const {
-        QProcessEnvironment env = environment();
-        env.insert(QStringLiteral("LD_PRELOAD"),
-                   QStringLiteral(TAVI_TOOLS_DIR "/stop_before_serving.so"));
-        // A sanitizer build wants its own runtime first; ours only adds listen().
-        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
-                                                       QStringLiteral(":verify_asan_link_order=0"));
-        return env;
+        return preloading(QStringLiteral("stop_before_serving"), environment());
     }
 };
 
@@ -63,7 +38,7 @@ TEST_F(StoppedInstanceEndToEnd, StoppedWhileServingTakesNoDocument) {
         ASSERT_TRUE(waitUntilStopped(*first));
 
         auto second = start({a});
-        ASSERT_TRUE(second->waitForFinished(60000));
+        ASSERT_TRUE(second->waitForFinished(120000));
         EXPECT_EQ(second->exitCode(), 0);
         if (resumed) {
             ::kill(pid_t(first->processId()), SIGCONT);
@@ -71,7 +46,7 @@ TEST_F(StoppedInstanceEndToEnd, StoppedWhileServingTakesNoDocument) {
         } else {
             ::kill(pid_t(first->processId()), SIGKILL);
         }
-        ASSERT_TRUE(first->waitForFinished(60000));
+        ASSERT_TRUE(first->waitForFinished(120000));
         const QList<Launch> started = settledLaunches();
         ASSERT_EQ(started.size(), 1) << "launched once, by the later start";
         EXPECT_EQ(started[0].args, QStringList{a});
@@ -89,7 +64,7 @@ TEST_F(StoppedInstanceEndToEnd, StoppedBeforeServingKeepsNoStartWaiting) {
         ASSERT_TRUE(QFile::exists(path("runtime") + QStringLiteral("/tavi-ai/instance.lock")));
 
         auto second = start({a});
-        ASSERT_TRUE(second->waitForFinished(60000));
+        ASSERT_TRUE(second->waitForFinished(120000));
         EXPECT_EQ(second->exitCode(), 0);
         ASSERT_TRUE(waitForLaunches(1)) << "the later start launched its document itself";
         EXPECT_EQ(launches().first().args, QStringList{a});
@@ -97,12 +72,12 @@ TEST_F(StoppedInstanceEndToEnd, StoppedBeforeServingKeepsNoStartWaiting) {
         QStringList expected{a};
         if (resumed) {
             ::kill(pid_t(first->processId()), SIGCONT);
-            ASSERT_TRUE(first->waitForFinished(60000));
+            ASSERT_TRUE(first->waitForFinished(120000));
             EXPECT_EQ(first->exitCode(), 0);
             expected.append(own);
         } else {
             ::kill(pid_t(first->processId()), SIGKILL);
-            ASSERT_TRUE(first->waitForFinished(60000));
+            ASSERT_TRUE(first->waitForFinished(120000));
         }
         QStringList launched;
         for (const Launch& launch : settledLaunches())

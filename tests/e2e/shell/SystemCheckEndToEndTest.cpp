@@ -22,12 +22,12 @@ TEST_F(SystemCheckEndToEnd, PassesInAHostileEnvironmentAndLaunchesWithTheUsersPa
     env.insert(QStringLiteral("LD_PRELOAD"), path("no such library.so"));
     const QString usersPath = QStringLiteral("/usr/local/bin:/usr/bin:/bin");
     env.insert(QStringLiteral("PATH"), usersPath);
-    auto process = startProcess(
-        QStringLiteral("/bin/sh"),
-        {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && rmdir \"$1\" && exec \"$2\" \"$3\""),
-         QStringLiteral("sh"), gone, program(), a},
-        env);
-    ASSERT_TRUE(process->waitForFinished(60000));
+    auto process = startProcess(QStringLiteral("/bin/sh"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("cd \"$1\" && rmdir \"$1\" && exec \"$2\" \"$3\""),
+                                 QStringLiteral("sh"), gone, program(), a},
+                                env);
+    ASSERT_TRUE(process->waitForFinished(120000));
     EXPECT_EQ(process->exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(gone));
     for (const QString& line : log())

@@ -35,7 +35,7 @@ public:
             if (!m_server.waitForStarted())
                 return;
             const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            for (int waited = 0; waited < 10000; waited += 50) {
+            for (int waited = 0; waited < 60000; waited += 50) {
                 if (QFile::exists(socket) && m_server.state() == QProcess::Running) {
                     m_display = QStringLiteral(":%1").arg(n);
                     break;
@@ -86,7 +86,7 @@ private:
         const QString ready = m_dir.filePath(QStringLiteral("ready"));
         m_manager.setProcessEnvironment(environment());
         m_manager.start(openbox, {QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
-        for (int waited = 0; waited < 20000; waited += 50) {
+        for (int waited = 0; waited < 60000; waited += 50) {
             if (QFile::exists(ready))
                 return;
             if (m_manager.state() == QProcess::NotRunning)
