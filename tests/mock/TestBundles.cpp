@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/syscall.h>
 #include <sys/types.h>
 
 #include "catalogue/PropertyList.h"
@@ -221,11 +222,29 @@ bool TestBundles::alive(qint64 pid) {
     return close > 0 && line.size() > close + 2 && line.at(close + 2) != 'Z';
 }
 
+QList<QStringList> TestBundles::settledLaunchArguments(const QFileInfo& bundle) const {
+    waitForLaunches(bundle, static_cast<int>(runningPids(bundle).size()));
+    return launchArguments(bundle);
+}
+
+bool TestBundles::untouched(qint64 pid) {
+    const QDeadlineTimer deadline(60000);
+    while (alive(pid) && !deadline.hasExpired()) {
+        // The call a process sleeps in, or "running".
+        QFile call(QStringLiteral("/proc/%1/syscall").arg(pid));
+        if (call.open(QIODevice::ReadOnly) &&
+            call.readAll().split(' ').value(0).toLong() == SYS_rt_sigtimedwait)
+            return true;
+        QThread::msleep(2);
+    }
+    return false;
+}
+
 void TestBundles::killAll() {
     const QList<qint64> pids = pidsUnder(m_dir.path());
     for (const qint64 pid : pids)
         ::kill(static_cast<pid_t>(pid), SIGKILL);
-    const QDeadlineTimer deadline(3000);
+    const QDeadlineTimer deadline(60000);
     while (!pidsUnder(m_dir.path()).isEmpty() && !deadline.hasExpired())
         QThread::msleep(5);
 }

@@ -63,7 +63,7 @@ public:
     qint64 start(const QFileInfo& bundle, const QStringList& arguments = {});
     // Asks every process running from the bundle to quit (SIGTERM) and waits
     // up to timeoutMs for them to end; true when none runs any more.
-    bool stop(const QFileInfo& bundle, int timeoutMs = 5000);
+    bool stop(const QFileInfo& bundle, int timeoutMs = 60000);
     // Process ids running from the bundle now.
     QList<qint64> runningPids(const QFileInfo& bundle) const;
     // Makes the bundle's fake_app ignore SIGTERM (for quit time-outs).
@@ -74,11 +74,20 @@ public:
     QList<QJsonObject> launches(const QFileInfo& bundle) const;
     // Just the argument lists of those starts.
     QList<QStringList> launchArguments(const QFileInfo& bundle) const;
+    // The argument lists once every program that starts the bundle has
+    // ended: each running stand-in has been started by then and runs until
+    // told to quit, so this waits until each has recorded its start.
+    QList<QStringList> settledLaunchArguments(const QFileInfo& bundle) const;
     // Waits until the bundle has recorded at least count starts.
-    bool waitForLaunches(const QFileInfo& bundle, int count, int timeoutMs = 5000) const;
+    bool waitForLaunches(const QFileInfo& bundle, int count, int timeoutMs = 60000) const;
 
     // True while the process exists and has not ended (a zombie has).
     static bool alive(qint64 pid);
+    // Whether a running stand-in was left alone: waits until it sleeps in
+    // its wait for a quit request (true) or has ended (false). A quit
+    // request sent before the call is never missed: a stand-in that takes
+    // one ends instead of waiting again (unless it refuses to quit).
+    static bool untouched(qint64 pid);
 
     // Kills (SIGKILL) every process whose executable lies in the folder.
     void killAll();

@@ -2,6 +2,7 @@
 // program really runs: one that quits when asked and one that refuses.
 // The five-second limit runs on a fake clock, so no test waits for it.
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include "ChooserFixture.h"
@@ -31,10 +32,16 @@ protected:
         return app;
     }
 
-    // Each half-second pause of the quit loop gives the quitting program a
-    // little real time to end.
-    void letProgramsEnd() {
-        clock.onDelay = [](double) { QThread::msleep(40); };
+    // The half-second pauses of the quit loop last, in the test, until the
+    // program asked to quit has ended (the deadline only ends a failing test).
+    void letProgramsEnd(const QFileInfo& quitting) {
+        clock.onDelay = [this, quitting](double) { waitUntilEnded(quitting); };
+    }
+
+    void waitUntilEnded(const QFileInfo& quitting) const {
+        const QDeadlineTimer deadline(60000);
+        while (!bundles.runningPids(quitting).isEmpty() && !deadline.hasExpired())
+            QThread::msleep(5);
     }
 
     TestBundles bundles;
@@ -45,7 +52,6 @@ TEST_F(QuitTest, RunningVersionQuitsWithinTheLimit) {
     auto app = illustrator(QStringLiteral("Adobe Illustrator 2024"), QStringLiteral("28.0.0"));
     ASSERT_NE(bundles.start(app->appPackege), 0);
     ASSERT_NE(bundles.start(other->appPackege), 0);
-    letProgramsEnd();
     InfoWindow& w = open(document(QStringLiteral("a.ai"), QStringLiteral("28.0.0")));
     ASSERT_EQ(list().cellTextAt(1, 2), QStringLiteral("booted"));
     list().setSelectedRowIndex(1);
@@ -53,7 +59,7 @@ TEST_F(QuitTest, RunningVersionQuitsWithinTheLimit) {
     bool wheelShown = false;
     clock.onDelay = [&](double) {
         wheelShown = wheelShown || !w.ProgressWheel1()->isHidden();
-        QThread::msleep(40);
+        waitUntilEnded(app->appPackege);
     };
 
     w.QuitButton_Pressed();
@@ -128,7 +134,7 @@ TEST_F(QuitTest, PhotoshopThatRefusesStaysListedWithoutAlert) {
 TEST_F(QuitTest, PhotoshopThatQuits) {
     auto ps = photoshop(QStringLiteral("Adobe Photoshop 2024"), QStringLiteral("25.0.0"));
     ASSERT_NE(bundles.start(ps->appPackege), 0);
-    letProgramsEnd();
+    letProgramsEnd(ps->appPackege);
     InfoWindow& w = open(photoshopDocument(QStringLiteral("p.psd")));
     w.QuitButton_Pressed();
     EXPECT_TRUE(bundles.runningPids(ps->appPackege).isEmpty());
@@ -158,7 +164,7 @@ TEST_P(QuitOtherMajor, ClearsTheWarningOnlyWhenNoneIsLeft) {
             ASSERT_NE(bundles.start(app->appPackege), 0);
         }
     }
-    letProgramsEnd();
+    letProgramsEnd(others.at(1)->appPackege); // the one asked to quit
     FileClassPtr fc = document(QStringLiteral("a.ai"), QStringLiteral("25.2.0"), QString(),
                                kModeOtherVersionRunning);
     Preferences::pAllowOpeningInHigherVersion = true;

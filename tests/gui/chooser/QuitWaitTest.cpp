@@ -6,7 +6,8 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
-#include <QTimer>
+
+#include <functional>
 
 #include "ChooserFixture.h"
 #include "mock/TestBundles.h"
@@ -14,18 +15,27 @@
 
 namespace {
 
-// Counts the paint events a widget gets.
+// Counts the paint events a widget gets, and calls back on each.
 class PaintCounter : public QObject {
 public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    explicit PaintCounter(QWidget* widget, std::function<void()> onPaint = {})
+        : m_onPaint(std::move(onPaint)) {
+        widget->installEventFilter(this);
+    }
     int paints = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            if (m_onPaint)
+                m_onPaint();
+        }
         return false;
     }
+
+private:
+    std::function<void()> m_onPaint;
 };
 
 class QuitWaitTest : public ChooserFixture {
@@ -50,18 +60,23 @@ TEST_F(QuitWaitTest, WheelTurnsAndWindowDrawsWhileWaiting) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_TRUE(w.QuitButton()->isEnabled());
-    PaintCounter wheel(w.ProgressWheel1());
-
-    // A click on Cancel during the wait is held back until the wait is over.
-    QTimer::singleShot(100, &w, [&w] {
+    // A click on Cancel during the wait is held back until the wait is over:
+    // it comes as the wheel is first drawn, and each drawing after it looks
+    // whether the window has closed.
+    bool clicked = false;
+    bool closedDuringWait = false;
+    PaintCounter wheel(w.ProgressWheel1(), [&] {
+        if (clicked) {
+            closedDuringWait = closedDuringWait || closed > 0;
+            return;
+        }
+        clicked = true;
         const QPoint at = w.CancelButton()->rect().center();
         QApplication::postEvent(w.CancelButton(),
                                 new QMouseEvent(QEvent::MouseButtonPress, at,
                                                 w.CancelButton()->mapToGlobal(at), Qt::LeftButton,
                                                 Qt::LeftButton, Qt::NoModifier));
     });
-    bool closedDuringWait = false;
-    QTimer::singleShot(300, &w, [&] { closedDuringWait = closed > 0; });
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -72,6 +87,7 @@ TEST_F(QuitWaitTest, WheelTurnsAndWindowDrawsWhileWaiting) {
     EXPECT_GE(elapsed.elapsed(), 450);
     EXPECT_GE(wheel.paints, 3);
     EXPECT_TRUE(w.ProgressWheel1()->isHidden());
+    EXPECT_TRUE(clicked);
     EXPECT_FALSE(closedDuringWait);
     EXPECT_TRUE(bundles.runningPids(app->appPackege).isEmpty());
     EXPECT_EQ(list().cellTextAt(0, 2), QString());
@@ -82,10 +98,9 @@ TEST_F(ChooserFixture, ProgressWheelTurnsWhileShown) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.ProgressWheel1()->show();
-    QTest::qWait(50);
     const QImage first = w.ProgressWheel1()->grab().toImage();
-    QTest::qWait(200);
-    EXPECT_NE(w.ProgressWheel1()->grab().toImage(), first);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return w.ProgressWheel1()->grab().toImage() != first; }, 60000));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtEndian>
 
 #include <atomic>
@@ -38,14 +37,12 @@ public:
               outcome = later.start(paths);
               left = drain(later.inbox());
               done = true;
+              done.notify_all();
           }) {}
     ~LaterStart() { m_thread.join(); }
 
     // Waits (without an event loop here) until the start has decided.
-    void finish() const {
-        while (!done)
-            QThread::msleep(5);
-    }
+    void finish() const { done.wait(false); }
 
     std::atomic<bool> done{false};
     SingleInstance::Outcome outcome{};

@@ -216,6 +216,27 @@ void PrintTo(const SourceCase& c, std::ostream* os) {
 class IconImportSources : public IconImportPlaces,
                           public ::testing::WithParamInterface<SourceCase> {
 protected:
+    // True when a descriptor of this process reads the file without
+    // O_NONBLOCK.
+    static bool readsBlocking(const QByteArray& file) {
+        const QString fds = QStringLiteral("/proc/self/fd");
+        for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            if (QFile::encodeName(QFile::symLinkTarget(fds + QLatin1Char('/') + fd)) != file)
+                continue;
+            QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+            if (!info.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& line : info.readAll().split('\n')) {
+                if (!line.startsWith("flags:"))
+                    continue;
+                const int flags = line.mid(6).trimmed().toInt(nullptr, 8);
+                if ((flags & O_ACCMODE) != O_WRONLY && !(flags & O_NONBLOCK))
+                    return true;
+            }
+        }
+        return false;
+    }
+
     void make(Entry entry, const QString& path) {
         switch (entry) {
         case Entry::Regular:
@@ -261,29 +282,36 @@ TEST_P(IconImportSources, OnlyRegularFilesOfTheBundleAreCopied) {
     }
     ASSERT_TRUE(write(resources + "ai_eps.icns", "eps"));
 
-    // A reader stuck on the pipe would wait for a writer for ever: one comes
-    // once the import has had half a minute, so that such a fault fails
-    // instead of hanging. An import that never waits ends long before.
+    // A reader stuck on the pipe would wait for ever. A watcher lets any
+    // reader in (it opens the writing end once one has the pipe open, and
+    // writes nothing yet), then looks whether one of this process's
+    // descriptors reads the pipe in blocking mode: that reader would wait.
+    // It writes and lets go at the end, so that such a fault fails instead
+    // of hanging.
     std::atomic<bool> done = false;
-    std::atomic<bool> released = false;
-    std::thread writer([&] {
+    std::atomic<bool> blockingReader = false;
+    std::thread watcher([&] {
         if (c.first != Entry::Pipe)
             return;
-        for (int i = 0; i < 600 && !done; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (done)
-            return;
-        released = true;
-        const int fd = ::open(QFile::encodeName(first).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            (void)!::write(fd, "pipe", 4);
-            ::close(fd);
+        const QByteArray fifo = QFile::encodeName(first);
+        int writer = -1;
+        while (!done && !blockingReader) {
+            if (writer < 0)
+                writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0 && readsBlocking(fifo))
+                blockingReader = true;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (writer >= 0) {
+            (void)!::write(writer, "pipe", 4);
+            ::close(writer);
         }
     });
     import();
     done = true;
-    writer.join();
-    EXPECT_FALSE(released) << "the import waited for a writer";
+    watcher.join();
+    EXPECT_FALSE(blockingReader) << "the import waited on the pipe";
 
     const QString copied = userFolder() + "ai_ai_primary.icns";
     if (c.copied.isEmpty()) {

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
@@ -47,9 +46,6 @@ protected:
         return {open.exitCode(), QString::fromUtf8(open.readAllStandardError())};
     }
 
-    // Lets a start that is still on its way show up in the log.
-    static void settle() { QThread::msleep(150); }
-
     QTemporaryDir work;
     TestBundles bundles;
     FakeAppHost host;
@@ -82,8 +78,7 @@ TEST_F(Launch, HostileDocumentNamesReachTheApplicationExactly) {
     IllustratorApp::OpenWith(app->appPackege, app->OpenFilePaths.join(' ').trimmed());
 
     ASSERT_TRUE(bundles.waitForLaunches(bundle, 1));
-    settle();
-    EXPECT_EQ(bundles.launchArguments(bundle), QList<QStringList>{expected});
+    EXPECT_EQ(bundles.settledLaunchArguments(bundle), QList<QStringList>{expected});
     const QStringList left = QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_EQ(left, QStringList{"docs dir"}) << "a name ran a command";
     EXPECT_EQ(bundles.runningPids(bundle).size(), 1);
@@ -97,8 +92,7 @@ TEST_F(Launch, PhotoshopDocumentOpensInTheRunningVersion) {
     QFile(doc).open(QIODevice::WriteOnly);
     PhotoshopApp::OpenWith(bundle, ShellPath(doc));
     ASSERT_TRUE(bundles.waitForLaunches(bundle, 2));
-    settle();
-    EXPECT_EQ(bundles.launchArguments(bundle), (QList<QStringList>{{}, {doc}}))
+    EXPECT_EQ(bundles.settledLaunchArguments(bundle), (QList<QStringList>{{}, {doc}}))
         << "the second start carries the document to the running version";
 }
 
@@ -145,8 +139,7 @@ TEST_F(Launch, OpenToolStartsTheBundleOnceAndOnlyWhenNeeded) {
     EXPECT_EQ(runOpen({"-a", bundle.absoluteFilePath()}).first, 0);
     EXPECT_EQ(runOpen({"-a", bundle.absoluteFilePath(), doc}).first, 0);
     ASSERT_TRUE(bundles.waitForLaunches(bundle, 2));
-    settle();
-    EXPECT_EQ(bundles.launchArguments(bundle), (QList<QStringList>{{}, {doc}}));
+    EXPECT_EQ(bundles.settledLaunchArguments(bundle), (QList<QStringList>{{}, {doc}}));
 }
 
 TEST_F(Launch, OpenToolFailsClearlyAndStartsNothing) {
@@ -192,16 +185,14 @@ TEST_F(Launch, OpenToolFailsClearlyAndStartsNothing) {
         EXPECT_NE(code, 0) << qPrintable(row.arguments.join(' '));
         EXPECT_TRUE(error.contains(row.message)) << qPrintable(error);
     }
-    settle();
-    EXPECT_TRUE(bundles.launches(good).isEmpty());
+    EXPECT_TRUE(bundles.settledLaunchArguments(good).isEmpty());
     EXPECT_TRUE(bundles.runningPids(good).isEmpty());
 }
 
 TEST_F(Launch, FailedLaunchIsQuietAndRunsNoSecondOpen) {
     const QFileInfo good = bundles.addIllustrator("Adobe Illustrator 2024", "28.0.0");
     IllustratorApp::OpenWith(good, ShellPath(work.path() + "/missing.ai"));
-    settle();
-    EXPECT_TRUE(bundles.launches(good).isEmpty()) << "&& stops the second open";
+    EXPECT_TRUE(bundles.settledLaunchArguments(good).isEmpty()) << "&& stops the second open";
 }
 
 } // namespace

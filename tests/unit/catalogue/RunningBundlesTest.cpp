@@ -51,7 +51,7 @@ protected:
         process.setStandardOutputFile(QProcess::nullDevice());
         qint64 pid = 0;
         EXPECT_TRUE(process.startDetached(&pid)) << exe.toStdString();
-        const QDeadlineTimer deadline(5000);
+        const QDeadlineTimer deadline(60000);
         while (QFileInfo(log).size() <= before && !deadline.hasExpired())
             QThread::msleep(5);
         EXPECT_GT(QFileInfo(log).size(), before) << "no start recorded by " << exe.toStdString();
@@ -69,19 +69,18 @@ protected:
     }
 
     // Sends the chooser's quit script for the bundle path to the stand-in
-    // that runs it, then gives any signalled program time to end.
+    // that runs it.
     static Scripts::Result quit(const QString& bundle) {
         QString literal = bundle;
         literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
         literal.replace(QLatin1Char('"'), QStringLiteral("\\\""));
         const Scripts::Result result = Scripts::instance().runSource(
             QStringLiteral("quit application (POSIX path of \"") + literal + QStringLiteral("\")"));
-        QThread::msleep(300);
         return result;
     }
 
     static bool waitUntilEnded(qint64 pid) {
-        const QDeadlineTimer deadline(5000);
+        const QDeadlineTimer deadline(60000);
         while (TestBundles::alive(pid)) {
             if (deadline.hasExpired())
                 return false;
@@ -124,7 +123,7 @@ TEST_F(RunningBundlesTest, LinkToAFolderOfUnrelatedProgramsNeitherRunsNorQuits) 
         EXPECT_FALSE(RunningBundles::isRunning(QFileInfo(bundle)));
         EXPECT_TRUE(quit(bundle).ok);
         for (const qint64 pid : unrelated)
-            EXPECT_TRUE(TestBundles::alive(pid))
+            EXPECT_TRUE(TestBundles::untouched(pid))
                 << "process " << pid << " received the quit request";
     }
 }
@@ -150,7 +149,8 @@ TEST_F(RunningBundlesTest, LinkedBundleRunsAndQuitsByItsOwnExecutableOnly) {
     EXPECT_TRUE(quit(bundle).ok);
     EXPECT_TRUE(waitUntilEnded(own));
     for (const qint64 pid : others)
-        EXPECT_TRUE(TestBundles::alive(pid)) << "process " << pid << " received the quit request";
+        EXPECT_TRUE(TestBundles::untouched(pid))
+            << "process " << pid << " received the quit request";
     EXPECT_FALSE(RunningBundles::isRunning(QFileInfo(bundle)));
     EXPECT_FALSE(RunningBundles::isRunning(QFileInfo(target)));
 }
@@ -183,7 +183,7 @@ TEST_F(RunningBundlesTest, ExecutableLeadingOutOfTheBundleIsNoneOfIts) {
         EXPECT_TRUE(BundleExecutable::resolvedPath(QFileInfo(bundle)).isEmpty());
         EXPECT_FALSE(RunningBundles::isRunning(QFileInfo(bundle)));
         quit(bundle);
-        EXPECT_TRUE(TestBundles::alive(outside));
+        EXPECT_TRUE(TestBundles::untouched(outside));
     }
 }
 
@@ -242,8 +242,7 @@ TEST_F(RunningBundlesTest, QuitRequestReachesOnlyAProcessRunningTheNamedFile) {
     EXPECT_TRUE(list.runsFile(runningA, a));
     EXPECT_FALSE(list.runsFile(runningA, b)) << "same name and contents, another file";
     EXPECT_FALSE(list.requestQuit(runningA, b));
-    QThread::msleep(200);
-    EXPECT_TRUE(TestBundles::alive(runningA));
+    EXPECT_TRUE(TestBundles::untouched(runningA));
     EXPECT_TRUE(list.requestQuit(runningA, a));
     EXPECT_TRUE(waitUntilEnded(runningA));
     EXPECT_FALSE(list.requestQuit(runningA, a)) << "gone";
