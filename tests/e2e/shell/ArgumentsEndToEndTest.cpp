@@ -236,7 +236,7 @@ TEST_F(ArgumentsEndToEnd, ARelativeNameFromADeletedFolderIsSkippedWithAnAlert) {
             QFile(path("release")).open(QIODevice::WriteOnly);
             ASSERT_TRUE(instance->waitForFinished(120000));
         }
-        for (const Launch& launch : settledLaunches())
+        for (const Launch& launch : launches())
             EXPECT_FALSE(launch.args.contains(QStringLiteral("/a.ai")));
         if (c == Case::WithOthers) {
             ASSERT_TRUE(waitForLaunches(1));
