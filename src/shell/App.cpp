@@ -12,7 +12,6 @@
 #include "catalogue/RunningBundles.h"
 #include "inspection/FileInfo.h"
 #include "inspection/ProblemVersions.h"
-#include "platform/Alerts.h"
 #include "platform/AppHost.h"
 #include "platform/Shell.h"
 #include "settings/Preferences.h"
@@ -278,16 +277,7 @@ qint64 App::SystemVer() {
 }
 
 void App::ShowAlertQuit(const QString& message, const QString& explanation, QObject* parent) {
-    MessageDialogSpec spec;
-    spec.icon = MessageDialogSpec::Caution;
-    spec.actionCaption = LocalizedMenu::kQuit();
-    spec.cancelVisible = false;
-    spec.alternateVisible = false;
-    spec.message = message;
-    spec.explanation = explanation;
-    spec.parent = parent;
-    Alerts::instance().showDialog(spec);
-    Globals::AppQuit();
+    Globals::ShowAlertQuit(message, explanation, LocalizedMenu::kQuit(), parent);
 }
 
 void App::ShowAlert2531() {

@@ -29,6 +29,21 @@ void ShowAlertModalOK(const QString& message, const QString& explanation, QObjec
     Alerts::instance().showDialog(spec);
 }
 
+void ShowAlertQuit(const QString& message, const QString& explanation,
+                   const QString& quitCaption, QObject* parent) {
+    MessageDialogSpec spec;
+    spec.icon = MessageDialogSpec::Caution;
+    spec.actionCaption = quitCaption;
+    spec.actionVisible = true;
+    spec.cancelVisible = false;
+    spec.alternateVisible = false;
+    spec.message = message;
+    spec.explanation = explanation;
+    spec.parent = parent;
+    Alerts::instance().showDialog(spec);
+    AppQuit();
+}
+
 void AppQuit() {
     try {
         AppHost::instance().quit(0);

@@ -17,6 +17,12 @@ namespace Globals {
 void ShowAlertModalOK(const QString& message, const QString& explanation, QObject* parent = nullptr,
                       const QString& details = QString());
 
+// A caution alert whose one button (captioned quitCaption) ends the
+// program: it returns once the user has closed it and the application has
+// been asked to quit.
+void ShowAlertQuit(const QString& message, const QString& explanation,
+                   const QString& quitCaption, QObject* parent = nullptr);
+
 // Asks the application to quit with exit code 0; when that request throws,
 // asks once more. A failure of the second request reaches the caller.
 void AppQuit();

@@ -7,7 +7,6 @@
 
 #include "catalogue/IllustratorApp.h"
 #include "catalogue/PhotoshopApp.h"
-#include "platform/Alerts.h"
 #include "platform/AppHost.h"
 #include "platform/Clock.h"
 #include "platform/Scripts.h"
@@ -142,17 +141,7 @@ bool InfoWindow::QuitApp(const QFileInfo& app) {
 
 void InfoWindow::ShowAlertQuit(const QString& message, const QString& explanation,
                                QObject* parent) {
-    MessageDialogSpec spec;
-    spec.icon = MessageDialogSpec::Caution;
-    spec.message = message;
-    spec.explanation = explanation;
-    spec.actionCaption = LocalizedMenu::kQuit();
-    spec.actionVisible = true;
-    spec.cancelVisible = false;
-    spec.alternateVisible = false;
-    spec.parent = parent;
-    Alerts::instance().showDialog(spec);
-    Globals::AppQuit();
+    Globals::ShowAlertQuit(message, explanation, LocalizedMenu::kQuit(), parent);
 }
 
 void InfoWindow::DelayAS(double seconds) {
