@@ -2,6 +2,8 @@
 // never maps the web engine (the window's own tests see it loaded there),
 // the program's executable (the front door every start goes through) and
 // the helper tools that every launch runs load no Qt.
+#include <algorithm>
+
 #include "e2e/shell/EndToEndFixture.h"
 
 namespace {
@@ -58,8 +60,12 @@ TEST(FrontDoor, NamesNoQtLibrary) {
     EXPECT_TRUE(needed.contains(QStringLiteral("libc.so.6"))) << needed.join(' ').toStdString();
     for (const QString& library : std::as_const(needed))
         EXPECT_FALSE(library.startsWith(QStringLiteral("libQt"))) << library.toStdString();
-    EXPECT_LE(needed.size(), 4) << "the standard library and POSIX only: "
-                                << needed.join(' ').toStdString();
+    // A sanitizer build adds its own run-time libraries.
+    const qsizetype sanitizers = std::count_if(needed.cbegin(), needed.cend(), [](const QString& l) {
+        return l.startsWith(QStringLiteral("libasan")) || l.startsWith(QStringLiteral("libubsan"));
+    });
+    EXPECT_LE(needed.size() - sanitizers, 4) << "the standard library and POSIX only: "
+                                             << needed.join(' ').toStdString();
 }
 
 } // namespace
