@@ -15,6 +15,7 @@
 #include "inspection/DocInfoLoops.h"
 #include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
+#include "inspection/PacketBlanks.h"
 #include "inspection/WholeFileKind.h"
 #include "inspection/XmpToolkit.h"
 #include "platform/Alerts.h"
@@ -207,7 +208,20 @@ struct Plan {
     // "/DOCINFO" marks to disarm in what it reads (DocInfoLoops), or
     // {DocInfoLoops::kTooMany}: then it is not asked.
     std::vector<qint64> disarm;
+    // Packet bodies whose control bytes it reads as spaces: where they are
+    // many, it reads a copy that holds the spaces (PacketBlanks).
+    std::vector<PacketBlanks::Body> blank;
 };
+
+// Whether the toolkit's cost for that many control bytes in the packets of
+// a document of that size is worth a copy: each costs it microseconds, many
+// in one tag cost quadratic time, a copy costs about a read of the file.
+bool worthACopy(qint64 blanks, qint64 size) {
+    constexpr qint64 kAlways = 4096;
+    constexpr qint64 kFewest = 16;
+    constexpr qint64 kBytesPerBlank = 4096;
+    return blanks >= kAlways || (blanks >= kFewest && blanks * kBytesPerBlank >= size);
+}
 
 std::vector<qint64> loopingMarks(const QString& path) {
     FileChunks chunks(path);
@@ -240,8 +254,18 @@ Plan planReading(const QString& path) {
     const Survey found = survey(path, copyBytes >= 0 ? copyBytes - kLateMargin : -1, atEnd);
     if (postScript && (found.packet || found.docInfo))
         plan.disarm = loopingMarks(path);
-    if (found.packet)
+    if (found.packet) {
+        // A PDF is read by the toolkit's packet scanner alone, which hands
+        // each packet to its XML reading (a PostScript file's reader also
+        // reads comments and marks that the packets may hold).
+        if (pdf) {
+            FileChunks packets(path);
+            PacketBlanks::Found blanks = PacketBlanks::bodies(packets);
+            if (worthACopy(blanks.blanks, packets.size()))
+                plan.blank = std::move(blanks.bodies);
+        }
         return plan;
+    }
     plan.rescan = false;
     if (pdf)
         plan.ask = false;
@@ -252,10 +276,12 @@ Plan planReading(const QString& path) {
 
 // A copy of the document's first bytes (negative: all of them), under the
 // document's own file name ending, which the toolkit chooses its reader by;
-// the first byte of each "pdfmark" at the offsets in disarm is written "P".
+// the first byte of each "pdfmark" at the offsets in disarm is written "P",
+// and the control bytes of the packet bodies in blank are written as spaces.
 class StartCopy {
 public:
-    StartCopy(const QFileInfo& file, qint64 bytes, const std::vector<qint64>& disarm) {
+    StartCopy(const QFileInfo& file, qint64 bytes, const std::vector<qint64>& disarm,
+              const std::vector<PacketBlanks::Body>& blank = {}) {
         const QString suffix = file.suffix();
         m_path = m_dir.filePath(suffix.isEmpty() ? QStringLiteral("document")
                                                  : QStringLiteral("document.") + suffix);
@@ -264,9 +290,15 @@ public:
             throw ToolkitFailure{};
         FileChunks chunks(file.filePath(), bytes);
         auto mark = disarm.begin();
+        QByteArray before;
         for (std::string_view piece = chunks.next(); !piece.empty(); piece = chunks.next()) {
             QByteArray part(piece.data(), static_cast<qsizetype>(piece.size()));
             const qint64 base = chunks.pieceOffset();
+            if (!blank.empty()) {
+                const QByteArray original = part.right(PacketBlanks::kLookBack);
+                PacketBlanks::blank(part, base, before, blank);
+                before = original;
+            }
             for (; mark != disarm.end() && *mark < base + part.size(); ++mark) {
                 if (*mark >= base)
                     part[*mark - base] = 'P';
@@ -339,9 +371,9 @@ QString CreatorTool_mbs(const QFileInfo& file) {
             } catch (const InspectionError&) {
                 return {};
             }
-        } else if (plan.copyBytes >= 0) {
+        } else if (plan.copyBytes >= 0 || !plan.blank.empty()) {
             try {
-                copy.emplace(file, plan.copyBytes, plan.disarm);
+                copy.emplace(file, plan.copyBytes, plan.disarm, plan.blank);
             } catch (const ToolkitFailure&) {
                 // No room for the copy: the toolkit reads the whole file.
             } catch (const InspectionError&) {

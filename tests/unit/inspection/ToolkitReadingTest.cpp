@@ -10,6 +10,7 @@
 #include "inspection/DocInfoLoops.h"
 #include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
+#include "inspection/PacketBlanks.h"
 #include "inspection/XmpToolkit.h"
 
 namespace {
@@ -193,6 +194,89 @@ TEST_F(ToolkitReadingTest, AskingOnlyWhereItCanFindSomethingGivesTheSameAnswer) 
     }
     // The table holds cases of both answers.
     EXPECT_GT(found, 5);
+    EXPECT_TRUE(alerts.messages.isEmpty());
+}
+
+// The toolkit reads each control byte of a packet in one-byte characters
+// (but tab, line feed and carriage return) as a space, at a cost of
+// microseconds a byte. A PDF whose packets hold many is read from a copy
+// that holds the spaces, as far as the toolkit's packet scanner is certain
+// to take those bytes for a packet's body; the answer is the toolkit's on
+// the document as it is.
+TEST_F(ToolkitReadingTest, ControlBytesInPacketsAreReadAsSpaces) {
+    const QByteArray pdf = "%PDF-1.7\n";
+    const QByteArray packet = packetText(QStringLiteral("Tool A"));
+    const qsizetype tag = packet.indexOf("<xmp:CreatorTool>");
+    const qsizetype headerEnd = packet.indexOf("?>") + 2;
+    const qsizetype trailer = packet.indexOf("<?xpacket end");
+    const QByteArray nuls(3000, '\0');
+    QByteArray controls;
+    for (int round = 0; round < 40; ++round) {
+        for (char c = 1; c < 0x20; ++c)
+            controls += c;
+        controls += '\x7f';
+    }
+    const auto at = [](QByteArray bytes, qsizetype offset, const QByteArray& insert) {
+        return bytes.insert(offset, insert);
+    };
+    const QByteArray attributeForm =
+        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+        "rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:CreatorTool=\"A" +
+        nuls + "B\"/></rdf:RDF></x:xmpmeta><?xpacket end='w' a=\"b\"?>";
+    const QByteArray withBytes = QByteArray(packet).replace(
+        "W5M0MpCehiHzreSzNTczkc9d\"", "W5M0MpCehiHzreSzNTczkc9d\" bytes=\"9000\"");
+    const QByteArray second = packetText(QStringLiteral("Tool B"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int bodies; // the packet bodies whose control bytes are read as spaces
+    } cases[] = {
+        {"between-elements.pdf", pdf + at(packet, tag, nuls), 1},
+        {"in-value.pdf", pdf + at(packet, tag + 21, nuls), 1},
+        {"in-tag.pdf", pdf + at(packet, tag + 16, QByteArray(1500, '\0')), 1},
+        {"in-attribute.pdf", pdf + attributeForm, 1},
+        {"every-control.pdf", pdf + at(packet, tag, controls), 1},
+        {"between-text.pdf", pdf + at(packet, tag, "abc" + nuls + "def"), 1},
+        {"at-the-start.pdf", pdf + at(packet, headerEnd, nuls), 1},
+        {"before-trailer.pdf", pdf + at(packet, trailer, nuls), 1},
+        {"lead-without-space.pdf",
+         pdf + at(packet, tag, nuls + "<?xpacket" + QByteArray(1, '\0') + "end=\"r\"?>" + nuls), 1},
+        {"failed-trailer.pdf", pdf + at(packet, tag, nuls + "<?xpacket end=\"x\"?>" + nuls), 1},
+        {"trailer-with-space.pdf", pdf + at(packet, tag, nuls + "<?xpacket end=\"r\" ?>" + nuls),
+         1},
+        {"two-packets.pdf", pdf + packet + "\n" + at(second, tag, nuls), 2},
+        {"declared-bytes.pdf", pdf + at(withBytes, tag, nuls) + QByteArray(40, ' ') + nuls, 1},
+        {"too-few-declared.pdf",
+         pdf + at(QByteArray(packet).replace("kc9d\"", "kc9d\" bytes=\"10\""), tag, nuls), 1},
+        {"wide-start-before.pdf", pdf + "<" + QByteArray(1, '\0') + "\n" + at(packet, tag, nuls),
+         0},
+        {"failed-header-before.pdf",
+         pdf + "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\" x=\"" + at(packet, tag, nuls),
+         0},
+        {"space-before-end.pdf",
+         pdf + "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d' ?>" + at(packet, tag, nuls), 0},
+        {"no-trailer.pdf", pdf + at(packet, tag, nuls).left(trailer + nuls.size()), 0},
+        {"utf16.pdf", pdf + encoded(at(packet, tag, nuls), QStringConverter::Utf16LE), 0},
+        {"latin-1.pdf", pdf + at(packet, tag, QByteArray(3000, '\xff')), 1},
+        {"escapes.pdf", pdf + at(packet, tag, QByteArray("&#x1;").repeated(600)), 1},
+        {"no-extension", pdf + at(packet, tag, nuls), 1},
+        {"pdf-named.eps", pdf + at(packet, tag, nuls), 1},
+    };
+    int answered = 0;
+    for (const auto& c : cases) {
+        const QFileInfo file = folder.write(QString::fromLatin1(c.name), c.bytes);
+        FileChunks chunks(file.filePath());
+        const PacketBlanks::Found found = PacketBlanks::bodies(chunks);
+        EXPECT_EQ(static_cast<int>(found.bodies.size()), c.bodies) << c.name;
+        const QString always = FileInfo::CreatorToolAskingAlways(file);
+        EXPECT_EQ(FileInfo::CreatorTool_mbs(file), always) << c.name;
+        answered += always.isEmpty() ? 0 : 1;
+        QFile::remove(file.filePath());
+    }
+    // The table holds cases of both answers.
+    EXPECT_GT(answered, 5);
+    EXPECT_LT(answered, static_cast<int>(std::size(cases)));
     EXPECT_TRUE(alerts.messages.isEmpty());
 }
 
