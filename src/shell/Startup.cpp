@@ -99,8 +99,9 @@ int run(char** argv, const TaviDoorState& door) {
     // run that nobody can hand over to has nobody to wait for.
     OpenRequestIntake intake(
         app, &instance.inbox(),
-        serving ? std::function<bool()>([&startsUnderWay, logged = false]() mutable {
-            const bool any = startsUnderWay.any();
+        serving ? OpenRequestIntake::StartsQuestion([&startsUnderWay, logged = false](
+                                                        StartsUnderWay::Look look) mutable {
+            const bool any = startsUnderWay.any(look);
             if (any && !logged)
                 Automation::instance().note(QStringLiteral("waiting for starts on their way"));
             logged = logged || any;

@@ -34,7 +34,7 @@ bool mayBeADocument(const QByteArray& path) {
 } // namespace
 
 OpenRequestIntake::OpenRequestIntake(DropApplication& target, OpenRequestInbox* inbox,
-                                     std::function<bool()> startsUnderWay)
+                                     StartsQuestion startsUnderWay)
     : m_target(target), m_inbox(inbox), m_startsUnderWay(std::move(startsUnderWay)) {}
 
 OpenRequestIntake::Hold::Hold(OpenRequestIntake* intake) : m_intake(intake) {
@@ -94,23 +94,31 @@ void OpenRequestIntake::openRequest(const QList<QByteArray>& paths) {
     m_target.deliver(AppleEvent::openDocuments(items));
 }
 
-bool OpenRequestIntake::startsUnderWay() const {
-    return m_inbox && m_startsUnderWay && m_startsUnderWay();
+bool OpenRequestIntake::startsUnderWay(StartsUnderWay::Look look) const {
+    return m_inbox && m_startsUnderWay && m_startsUnderWay(look);
 }
 
 bool OpenRequestIntake::closeIfNoneToCome() {
     // Requests still waiting in the inbox, and starts still on their way to
-    // it, are documents to come.
-    return !startsUnderWay() && (!m_inbox || m_inbox->closeIfEmpty());
+    // it, are documents to come. A start that came up after the program's
+    // recent walk would be told that it is too late: the look that closes
+    // the inbox walks the process list now.
+    return !startsUnderWay(StartsUnderWay::Look::Now) && (!m_inbox || m_inbox->closeIfEmpty());
 }
 
 bool OpenRequestIntake::closeOrWait() {
     // Starts made together with this one may still be on their way: their
-    // documents join this batch rather than launching apart.
-    if (startsUnderWay()) {
+    // documents join this batch rather than launching apart. While they are
+    // seen, the recent walk is enough to go on waiting.
+    if (startsUnderWay(StartsUnderWay::Look::Recent)) {
         QThread::msleep(kStartsPollMs);
         return false;
     }
+    // The recent walk may be half a second old, and a start that came up
+    // since would launch its documents apart: the look that closes the
+    // inbox walks the process list now.
+    if (startsUnderWay(StartsUnderWay::Look::Now))
+        return false;
     // Closed in one step with the test that nothing waits: a later start is
     // either picked up before the next look or told that it is too late.
     if (!m_inbox || m_inbox->closeIfEmpty())

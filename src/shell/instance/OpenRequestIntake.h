@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "shell/instance/StartsUnderWay.h"
+
 class DropApplication;
 class OpenRequestInbox;
 
@@ -17,9 +19,10 @@ class OpenRequestIntake {
 public:
     // inbox: where the requests wait (none: every request arrives as an
     // event). startsUnderWay (when given): whether other starts may still
-    // hand over.
+    // hand over, by the walk of the process list it is asked for.
+    using StartsQuestion = std::function<bool(StartsUnderWay::Look)>;
     OpenRequestIntake(DropApplication& target, OpenRequestInbox* inbox,
-                      std::function<bool()> startsUnderWay = nullptr);
+                      StartsQuestion startsUnderWay = nullptr);
 
     // Delivers the waiting requests, oldest first, as open-document events:
     // the first one starts the run, which picks up the rest itself between
@@ -57,10 +60,10 @@ public:
     bool closeOrWait();
 
 private:
-    bool startsUnderWay() const;
+    bool startsUnderWay(StartsUnderWay::Look look) const;
 
     DropApplication& m_target;
     OpenRequestInbox* m_inbox;
-    std::function<bool()> m_startsUnderWay;
+    StartsQuestion m_startsUnderWay;
     bool m_held = false;
 };

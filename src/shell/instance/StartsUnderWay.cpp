@@ -35,7 +35,7 @@ std::optional<QByteArray> runtimeFolderOf(ProcessList& list, qint64 pid) {
 StartsUnderWay::StartsUnderWay(QList<qint64> notStarts, std::function<bool(qint64)> reached)
     : m_notStarts(std::move(notStarts)), m_reached(std::move(reached)) {}
 
-bool StartsUnderWay::any() {
+bool StartsUnderWay::any(Look look) {
     ProcessList& list = ProcessList::instance();
     const qint64 self = QCoreApplication::applicationPid();
     if (!m_known) {
@@ -54,7 +54,8 @@ bool StartsUnderWay::any() {
     // short run. A start that came up since is seen by the next walk; each
     // start seen is looked at anew (whether it still runs, whether it has
     // reached the instance) at every call.
-    const RecentProcesses::Walk walk = RecentProcesses::get();
+    const RecentProcesses::Walk walk =
+        look == Look::Now ? RecentProcesses::fresh() : RecentProcesses::get();
     const QList<RunningProcess>& running = *walk;
     QString executable;
     for (const RunningProcess& process : running) {

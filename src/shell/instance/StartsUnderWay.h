@@ -39,10 +39,14 @@ public:
     // that it is too late, or gone its own way).
     explicit StartsUnderWay(QList<qint64> notStarts = {}, std::function<bool(qint64)> reached = {});
 
-    // True while another start is on its way, from the program's recent
-    // walk of the process list (RecentProcesses). False when this process
+    // Which walk of the process list answers: the program's recent one
+    // (RecentProcesses), which may be up to half a second old and so miss a
+    // start that came up since, or one made now.
+    enum class Look { Recent, Now };
+
+    // True while another start is on its way. False when this process
     // cannot be told apart from others.
-    bool any();
+    bool any(Look look = Look::Recent);
 
 private:
     QList<qint64> m_notStarts;

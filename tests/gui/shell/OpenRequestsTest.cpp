@@ -115,7 +115,7 @@ protected:
 
     // The run takes its requests from the inbox, asking startsUnderWay
     // (when given) whether more may come.
-    void takeRequests(std::function<bool()> startsUnderWay = nullptr) {
+    void takeRequests(OpenRequestIntake::StartsQuestion startsUnderWay = nullptr) {
         intake = std::make_unique<OpenRequestIntake>(*app, &inbox, std::move(startsUnderWay));
         app->setOpenRequests(intake.get());
     }
@@ -169,7 +169,7 @@ TEST_F(OpenRequestsTest, AStartOnItsWayJoinsTheLaunch) {
     const QByteArray a = document("a.ai");
     const QByteArray b = document("b.ai");
     int asked = 0;
-    takeRequests([&] {
+    takeRequests([&](StartsUnderWay::Look) {
         if (++asked == 2) {
             EXPECT_TRUE(inbox.post({b})) << "handed over while the run waits";
         }
@@ -177,20 +177,42 @@ TEST_F(OpenRequestsTest, AStartOnItsWayJoinsTheLaunch) {
     });
     inbox.post({a});
     intake->pickUp();
-    EXPECT_EQ(asked, 3);
+    EXPECT_GE(asked, 3);
     EXPECT_EQ(launches(), QStringList{launchOf({a, b})});
     EXPECT_FALSE(inbox.post({document("c.ai")})) << "closed before the launches";
 }
 
+// The program's recent walk of the process list may be half a second old:
+// a start that came up since is seen only by a walk made now, and the inbox
+// is never closed on the recent walk alone.
+TEST_F(OpenRequestsTest, TheInboxClosesOnlyOnALookMadeNow) {
+    const QByteArray a = document("a.ai");
+    const QByteArray b = document("b.ai");
+    QList<StartsUnderWay::Look> looks;
+    takeRequests([&](StartsUnderWay::Look look) {
+        looks.append(look);
+        // The start the recent walk missed hands over once it is seen.
+        if (look == StartsUnderWay::Look::Now && looks.count(look) == 1) {
+            EXPECT_TRUE(inbox.post({b}));
+            return true;
+        }
+        return false;
+    });
+    inbox.post({a});
+    intake->pickUp();
+    EXPECT_EQ(launches(), QStringList{launchOf({a, b})});
+    EXPECT_EQ(looks.last(), StartsUnderWay::Look::Now);
+}
+
 TEST_F(OpenRequestsTest, WithNoStartOnItsWayTheRunLaunchesAtOnce) {
     int asked = 0;
-    takeRequests([&] {
+    takeRequests([&](StartsUnderWay::Look) {
         ++asked;
         return false;
     });
     inbox.post({document("a.ai")});
     intake->pickUp();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked, 2) << "the recent walk, then one made now";
     EXPECT_EQ(launches().size(), 1);
     EXPECT_EQ(host.quitCodes, QList<int>{0});
 }
@@ -198,7 +220,7 @@ TEST_F(OpenRequestsTest, WithNoStartOnItsWayTheRunLaunchesAtOnce) {
 TEST_F(OpenRequestsTest, AFirstRequestWithNothingToOpenWaitsForAStartOnItsWay) {
     const QByteArray b = document("b.ai");
     int asked = 0;
-    takeRequests([&] {
+    takeRequests([&](StartsUnderWay::Look) {
         if (++asked == 2)
             inbox.post({b});
         return asked <= 2;
@@ -212,8 +234,9 @@ TEST_F(OpenRequestsTest, AFirstRequestWithNothingToOpenWaitsForAStartOnItsWay) {
 // A one-document run asks about running processes at the opening (which
 // versions run), for its document (whether the version runs) and before
 // its launch (starts on their way): one walk of the process list answers
-// all three while it is young. (Time stands still here.)
-TEST_F(OpenRequestsTest, OneWalkOfTheProcessListServesAOneDocumentRun) {
+// all three while it is young (time stands still here), and one more, made
+// just before the inbox closes, looks for starts that came up since.
+TEST_F(OpenRequestsTest, TwoWalksOfTheProcessListServeAOneDocumentRun) {
     const QString contents = IllustratorApp::AppClassALL.first()->appPackege.absoluteFilePath() +
                              QStringLiteral("/Contents");
     QFile plist(contents + QStringLiteral("/Info.plist"));
@@ -236,18 +259,18 @@ TEST_F(OpenRequestsTest, OneWalkOfTheProcessListServesAOneDocumentRun) {
     processes.environmentOf.insert(self, {"XDG_RUNTIME_DIR=/run/user/1000"});
     StartsUnderWay starts;
     int asked = 0;
-    takeRequests([&] {
+    takeRequests([&](StartsUnderWay::Look look) {
         ++asked;
-        return starts.any();
+        return starts.any(look);
     });
 
     app->Event_Opening();
     ASSERT_EQ(IllustratorApp::AppClassALL.size(), 1);
     inbox.post({document("a.ai")});
     intake->pickUp();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked, 2);
     EXPECT_EQ(launches().size(), 1);
-    EXPECT_EQ(processes.walks, 1);
+    EXPECT_EQ(processes.walks, 2);
 }
 
 TEST_F(OpenRequestsTest, ARequestWithoutDocumentsBringsTheProgramForward) {

@@ -123,6 +123,18 @@ TEST_F(StartsUnderWayTest, SharesTheRecentWalk) {
     EXPECT_EQ(processes.walks, 2);
 }
 
+// The look that decides to stop waiting cannot rest on a walk that
+// predates a start.
+TEST_F(StartsUnderWayTest, ALookMadeNowSeesAStartTheRecentWalkMissed) {
+    StartsUnderWay starts;
+    EXPECT_FALSE(starts.any());
+    add(4242, kProgram, ProcessDetails{kUser, kDevice, kInode, 3});
+    EXPECT_FALSE(starts.any(StartsUnderWay::Look::Recent));
+    EXPECT_TRUE(starts.any(StartsUnderWay::Look::Now));
+    EXPECT_EQ(processes.walks, 2);
+    EXPECT_TRUE(starts.any(StartsUnderWay::Look::Recent)) << "the walk made now is shared";
+}
+
 TEST_F(StartsUnderWayTest, TheInstanceSeenHoldingTheLockIsNoStart) {
     add(500, kProgram, ProcessDetails{kUser, kDevice, kInode, 900});
     EXPECT_FALSE(StartsUnderWay({500}).any());
