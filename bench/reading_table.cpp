@@ -12,8 +12,9 @@
 //   the very end so that every byte is scanned;
 // - false packet starts ("<?xpacket begin=" without an end), 1 GiB, named
 //   .ai, .eps and .pdf;
-// - a 16 MB PDF whose packet is full of NUL bytes (the toolkit parses it;
-//   not bounded, see the README);
+// - a 16 MiB PDF whose packet is full of NUL bytes (the toolkit reads a
+//   copy that holds spaces for them), and a 1 MiB PDF whose packet is full
+//   of line feeds (the toolkit parses it; not bounded, see the README);
 // - documents in a batch: 1,000 small documents against 1.
 // Files are written into a temporary folder when their row first runs and
 // removed when the next row needs its own: at most one large file at a time.
@@ -188,15 +189,16 @@ void BM_FalseStarts(benchmark::State& state, const char* suffix) {
     pairRow(state, file, 10.0, hasCreated);
 }
 
-// A real packet whose body is 16 MB of NUL bytes: the toolkit parses it.
-void BM_NulPacket(benchmark::State& state) {
-    const QFileInfo file = scratchFile(QStringLiteral("nul-packet.pdf"), [](QFile& f) {
-        f.write("%PDF-1.6\n<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
-                "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">");
-        writeRepeated(f, QByteArray(kMiB, '\0'), 16 * kMiB);
-        f.write("</x:xmpmeta>\n<?xpacket end=\"r\"?>\n");
-    });
-    pairRow(state, file, 0, [](const FileClass& r) { return !r.IsIllustratorFile; });
+// A real packet whose body is count MiB of one byte: the toolkit parses it.
+void BM_FilledPacket(benchmark::State& state, char byte, int count, double bound) {
+    const QFileInfo file = scratchFile(
+        QStringLiteral("filled-packet-%1-%2.pdf").arg(int(byte)).arg(count), [&](QFile& f) {
+            f.write("%PDF-1.6\n<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                    "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">");
+            writeRepeated(f, QByteArray(kMiB, byte), count * kMiB);
+            f.write("</x:xmpmeta>\n<?xpacket end=\"r\"?>\n");
+        });
+    pairRow(state, file, bound, [](const FileClass& r) { return !r.IsIllustratorFile; });
 }
 
 // Reading n small .ai documents, against reading one: the cost of each
@@ -245,7 +247,10 @@ void registerAll() {
         const std::string name = std::string("false packet starts .") + suffix + ", 1 GiB";
         paired(benchmark::RegisterBenchmark(name.c_str(), BM_FalseStarts, suffix));
     }
-    paired(benchmark::RegisterBenchmark("packet of NUL bytes .pdf, 16 MiB", BM_NulPacket));
+    paired(benchmark::RegisterBenchmark("packet of NUL bytes .pdf, 16 MiB", BM_FilledPacket, '\0',
+                                        16, 10.0));
+    paired(benchmark::RegisterBenchmark("packet of line feeds .pdf, 1 MiB", BM_FilledPacket, '\n',
+                                        1, 0.0));
     for (const int n : {1, 1000})
         benchmark::RegisterBenchmark("documents in a batch", BM_Batch)
             ->Arg(n)

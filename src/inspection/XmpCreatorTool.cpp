@@ -140,14 +140,16 @@ qint64 postScriptHeaderEnd(std::string_view head) {
 struct Survey {
     bool packet = false;     // a header with a trailer of its width after it
     bool lateMarker = false; // a late marker at or after lateFrom
-    bool docInfo = false;    // "/DOCINFO" anywhere (not looked for past a packet)
+    bool docInfo = false;    // "/DOCINFO" anywhere (not looked for past a packet, nor
+                             // where the reading does not ask)
 };
 
-// One pass over the file. From lateFrom on (negative: nowhere) it looks for
-// "/DOCINFO", and with atEnd also for kAtEndMarkers. A pass that reaches the
+// One pass over the file. With docInfo it looks for "/DOCINFO" (only the
+// toolkit's PostScript reader reads it). From lateFrom on (negative:
+// nowhere) it looks for "/DOCINFO", and with atEnd also for kAtEndMarkers. A pass that reaches the
 // end also learns the content test's answer for the whole file, which the
 // kind step of the same reading then takes.
-Survey survey(const QString& path, qint64 lateFrom, bool atEnd) {
+Survey survey(const QString& path, bool docInfo, qint64 lateFrom, bool atEnd) {
     Survey result;
     FileChunks chunks(path);
     const WholeFileKind::Identity identity = WholeFileKind::of(chunks.descriptor());
@@ -183,16 +185,24 @@ Survey survey(const QString& path, qint64 lateFrom, bool atEnd) {
                 ByteScan::Find(piece.substr(from), ByteScan::kPacketTrailer) < piece.size() - from)
                 return Survey{true, false, false};
         }
-        result.docInfo = result.docInfo || ByteScan::Find(piece, kDocInfo) < piece.size();
+        // Where the late search covers the whole piece, its "/DOCINFO"
+        // answer is the piece's too.
+        bool lateCoversPiece = false;
+        bool lateDocInfo = false;
         if (lateFrom >= 0 && !result.lateMarker &&
             base + static_cast<qint64>(piece.size()) > lateFrom) {
-            const std::string_view late =
-                piece.substr(static_cast<size_t>(std::max<qint64>(0, lateFrom - base)));
-            result.lateMarker = ByteScan::Find(late, kDocInfo) < late.size();
+            const auto lateStart = static_cast<size_t>(std::max<qint64>(0, lateFrom - base));
+            const std::string_view late = piece.substr(lateStart);
+            lateCoversPiece = lateStart == 0;
+            lateDocInfo = ByteScan::Find(late, kDocInfo) < late.size();
+            result.lateMarker = lateDocInfo;
             for (const std::string_view marker : kAtEndMarkers)
                 result.lateMarker =
                     result.lateMarker || (atEnd && ByteScan::Find(late, marker) < late.size());
         }
+        if (docInfo && !result.docInfo)
+            result.docInfo =
+                lateCoversPiece ? lateDocInfo : ByteScan::Find(piece, kDocInfo) < piece.size();
         ByteScan::LookForKindMarkers(kind, piece);
     }
     WholeFileKind::remember(identity, ByteScan::KindOf(kind));
@@ -251,7 +261,8 @@ Plan planReading(const QString& path) {
                     static_cast<size_t>(end);
         }
     }
-    const Survey found = survey(path, copyBytes >= 0 ? copyBytes - kLateMargin : -1, atEnd);
+    const Survey found =
+        survey(path, postScript, copyBytes >= 0 ? copyBytes - kLateMargin : -1, atEnd);
     if (postScript && (found.packet || found.docInfo))
         plan.disarm = loopingMarks(path);
     if (found.packet) {
