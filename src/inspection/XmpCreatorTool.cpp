@@ -218,14 +218,15 @@ struct Plan {
     // "/DOCINFO" marks to disarm in what it reads (DocInfoLoops), or
     // {DocInfoLoops::kTooMany}: then it is not asked.
     std::vector<qint64> disarm;
-    // Packet bodies whose control bytes it reads as spaces: where they are
-    // many, it reads a copy that holds the spaces (PacketBlanks).
+    // Packet bodies with bytes that its XML reading replaces one by one:
+    // where they are many, it reads a copy that holds what it replaces
+    // them with (PacketBlanks).
     std::vector<PacketBlanks::Body> blank;
 };
 
-// Whether the toolkit's cost for that many control bytes in the packets of
-// a document of that size is worth a copy: each costs it microseconds, many
-// in one tag cost quadratic time, a copy costs about a read of the file.
+// Whether the toolkit's cost for that many bytes to replace in the packets
+// of a document of that size is worth a copy: each costs it microseconds,
+// many in one tag cost quadratic time, a copy costs about a read of the file.
 bool worthACopy(qint64 blanks, qint64 size) {
     constexpr qint64 kAlways = 4096;
     constexpr qint64 kFewest = 16;
@@ -288,7 +289,8 @@ Plan planReading(const QString& path) {
 // A copy of the document's first bytes (negative: all of them), under the
 // document's own file name ending, which the toolkit chooses its reader by;
 // the first byte of each "pdfmark" at the offsets in disarm is written "P",
-// and the control bytes of the packet bodies in blank are written as spaces.
+// and the packet bodies in blank are written as the toolkit reads them
+// (PacketBlanks::rewrite).
 class StartCopy {
 public:
     StartCopy(const QFileInfo& file, qint64 bytes, const std::vector<qint64>& disarm,
@@ -301,15 +303,14 @@ public:
             throw ToolkitFailure{};
         FileChunks chunks(file.filePath(), bytes);
         auto mark = disarm.begin();
-        QByteArray before;
+        qint64 done = 0;
         for (std::string_view piece = chunks.next(); !piece.empty(); piece = chunks.next()) {
-            QByteArray part(piece.data(), static_cast<qsizetype>(piece.size()));
             const qint64 base = chunks.pieceOffset();
-            if (!blank.empty()) {
-                const QByteArray original = part.right(PacketBlanks::kLookBack);
-                PacketBlanks::blank(part, base, before, blank);
-                before = original;
-            }
+            // The packets are rewritten in a PDF only, the marks disarmed in
+            // PostScript only: the offsets of either are the document's.
+            QByteArray part = blank.empty()
+                                  ? QByteArray(piece.data(), static_cast<qsizetype>(piece.size()))
+                                  : PacketBlanks::rewrite(piece, base, chunks, blank, done);
             for (; mark != disarm.end() && *mark < base + part.size(); ++mark) {
                 if (*mark >= base)
                     part[*mark - base] = 'P';

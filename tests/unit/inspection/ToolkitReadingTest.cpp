@@ -227,6 +227,27 @@ TEST_F(ToolkitReadingTest, ControlBytesInPacketsAreReadAsSpaces) {
     const QByteArray withBytes = QByteArray(packet).replace(
         "W5M0MpCehiHzreSzNTczkc9d\"", "W5M0MpCehiHzreSzNTczkc9d\" bytes=\"9000\"");
     const QByteArray second = packetText(QStringLiteral("Tool B"));
+    // The packet with the length it has in its header's "bytes".
+    const auto declaring = [](QByteArray bytes) {
+        const QByteArray length = QByteArray::number(bytes.size());
+        EXPECT_EQ(length.size(), 4);
+        return bytes.replace("bytes=\"9000\"", "bytes=\"" + length + "\"");
+    };
+    // Bytes that begin no UTF-8 sequence (alone, cut, a lead byte of 0xFF
+    // with seven continuation bytes, which the toolkit takes whole), and
+    // valid UTF-8 among them.
+    QByteArray latin1;
+    for (int c = 0x80; c < 0x100; ++c)
+        latin1 += QByteArray(1, char(c)) + "a";
+    latin1 += "\xc3\xa9\xe2\x82\xac\xc3(\xe2\x82\xfe";
+    latin1 = latin1.repeated(8);
+    const QByteArray longSequence = QByteArray("\xff\x80\x80\x80\x80\x80\x80\x80").repeated(8);
+    // Escapes read as a space (any value of one or two digits but tab, line
+    // feed and carriage return) and others; then some the XML parser takes
+    // for an error.
+    const QByteArray escapes =
+        QByteArray("&#x1;&#x41;&#xe9;&#x9;&#xA;&#xd;&#x0D;&#x123;&#x1f;&amp;&#41;").repeated(20);
+    const QByteArray badEscapes = QByteArray("&#x;&#x4 & &#X1;").repeated(20);
     const struct {
         const char* name;
         QByteArray bytes;
@@ -259,7 +280,18 @@ TEST_F(ToolkitReadingTest, ControlBytesInPacketsAreReadAsSpaces) {
         {"no-trailer.pdf", pdf + at(packet, tag, nuls).left(trailer + nuls.size()), 0},
         {"utf16.pdf", pdf + encoded(at(packet, tag, nuls), QStringConverter::Utf16LE), 0},
         {"latin-1.pdf", pdf + at(packet, tag, QByteArray(3000, '\xff')), 1},
+        {"latin-1-in-value.pdf", pdf + at(packet, tag + 21, latin1), 1},
+        {"long-sequence-in-value.pdf", pdf + at(packet, tag + 21, latin1 + longSequence), 1},
+        {"latin-1-declared-bytes.pdf", pdf + declaring(at(withBytes, tag + 21, latin1)), 1},
         {"escapes.pdf", pdf + at(packet, tag, QByteArray("&#x1;").repeated(600)), 1},
+        {"escapes-in-value.pdf", pdf + at(packet, tag + 21, escapes), 1},
+        {"bad-escapes.pdf", pdf + at(packet, tag + 21, escapes + badEscapes), 1},
+        {"latin-1-after-lead.pdf",
+         pdf + at(packet, tag,
+                  "<?xpacket\x81"
+                  "end=\"r\"?>" +
+                      latin1 + "<?xpacket\x81"),
+         1},
         {"no-extension", pdf + at(packet, tag, nuls), 1},
         {"pdf-named.eps", pdf + at(packet, tag, nuls), 1},
     };
