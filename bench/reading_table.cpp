@@ -12,9 +12,10 @@
 //   the very end so that every byte is scanned;
 // - false packet starts ("<?xpacket begin=" without an end), 1 GiB, named
 //   .ai, .eps and .pdf;
-// - a 16 MiB PDF whose packet is full of NUL bytes (the toolkit reads a
-//   copy that holds spaces for them), and a 1 MiB PDF whose packet is full
-//   of line feeds (the toolkit parses it; not bounded, see the README);
+// - a 16 MiB PDF whose packet is full of NUL bytes, and one full of bytes
+//   0xFF (the toolkit reads a copy that holds what it reads them as), and a
+//   1 MiB PDF whose packet is full of line feeds (the toolkit parses it;
+//   not bounded, see the README);
 // - documents in a batch: 1,000 small documents against 1.
 // Files are written into a temporary folder when their row first runs and
 // removed when the next row needs its own: at most one large file at a time.
@@ -249,6 +250,8 @@ void registerAll() {
     }
     paired(benchmark::RegisterBenchmark("packet of NUL bytes .pdf, 16 MiB", BM_FilledPacket, '\0',
                                         16, 10.0));
+    paired(benchmark::RegisterBenchmark("packet of bytes 0xFF (not UTF-8) .pdf, 16 MiB",
+                                        BM_FilledPacket, '\xff', 16, 10.0));
     paired(benchmark::RegisterBenchmark("packet of line feeds .pdf, 1 MiB", BM_FilledPacket, '\n',
                                         1, 0.0));
     for (const int n : {1, 1000})
