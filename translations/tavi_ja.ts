@@ -249,6 +249,16 @@
         <translation>起動コマンドが終了コード %1 で終了しました。</translation>
     </message>
     <message>
+        <source>Localized.kAlert_ShowDetails</source>
+        <extracomment>Show Details...</extracomment>
+        <translation>詳細を表示...</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_HideDetails</source>
+        <extracomment>Hide Details...</extracomment>
+        <translation>詳細を隠す...</translation>
+    </message>
+    <message>
         <source>Localized.kAboutVersion</source>
         <extracomment>Version %1</extracomment>
         <translation>バージョン %1</translation>

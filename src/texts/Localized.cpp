@@ -255,6 +255,14 @@ QString kAlert_LaunchStatus(const QString& lang) {
                          QStringLiteral("The launch command ended with status %1."), lang);
 }
 
+QString kAlert_ShowDetails(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_ShowDetails", QStringLiteral("Show Details..."), lang);
+}
+
+QString kAlert_HideDetails(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_HideDetails", QStringLiteral("Hide Details..."), lang);
+}
+
 QString kAboutVersion(const QString& lang) {
     return Texts::lookup("Localized.kAboutVersion", QStringLiteral("Version %1"), lang);
 }

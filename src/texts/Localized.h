@@ -94,6 +94,10 @@ QString
 kAlert_LaunchNotRun(const QString& lang = QString()); // "The launch command could not be run."
 QString
 kAlert_LaunchStatus(const QString& lang = QString()); // "The launch command ended with status %1."
+// The button of an alert that shows the details below it, and hides them
+// again.
+QString kAlert_ShowDetails(const QString& lang = QString()); // "Show Details..."
+QString kAlert_HideDetails(const QString& lang = QString()); // "Hide Details..."
 // The About panel's version line (%1: number and build).
 QString kAboutVersion(const QString& lang = QString()); // "Version %1"
 

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "platform/qt/MessageBoxTexts.h"
+
 namespace {
 
 QMessageBox::Icon iconOf(int icon) {
@@ -105,8 +107,10 @@ DialogButton QtAlerts::showDialog(const MessageDialogSpec& spec) {
     box.setIcon(iconOf(spec.icon));
     box.setText(withLineFeeds(spec.message));
     box.setInformativeText(withLineFeeds(spec.explanation));
-    if (!spec.details.isEmpty())
+    if (!spec.details.isEmpty()) {
+        MessageBoxTexts::install();
         box.setDetailedText(spec.details); // plain text, behind "Show Details"
+    }
     showAsText(box);
     sizeToText(box);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);

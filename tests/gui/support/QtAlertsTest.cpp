@@ -12,6 +12,8 @@
 #include "platform/qt/QtAlerts.h"
 #include "shell/Startup.h"
 #include "support/Globals.h"
+#include "texts/Localized.h"
+#include "texts/Texts.h"
 
 namespace {
 
@@ -154,6 +156,47 @@ TEST(QtAlerts, DetailsWaitBehindShowDetails) {
     answerNextBox(&plain);
     alerts.showDialog(spec);
     EXPECT_TRUE(plain.details.isEmpty()) << "no Show Details without details";
+}
+
+// The button that shows and hides the details speaks the alert's language,
+// before and after it is pressed, as the rest of the alert does.
+TEST(QtAlerts, TheDetailsButtonSpeaksTheUsersLanguage) {
+    const struct {
+        QLocale locale;
+        const char16_t* show;
+        const char16_t* hide;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), u"Show Details...", u"Hide Details..."},
+        {QLocale(QLocale::Japanese, QLocale::Japan), u"\u8A73\u7D30\u3092\u8868\u793A...",
+         u"\u8A73\u7D30\u3092\u96A0\u3059..."},
+    };
+    QtAlerts alerts;
+    for (const auto& c : cases) {
+        Texts::installTranslator(c.locale);
+        MessageDialogSpec spec;
+        spec.message = Localized::kAlert_LaunchFailedOne().arg(QStringLiteral("Illustrator"), "1");
+        spec.details = QStringLiteral("open: no such file");
+        QString before, after;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QPushButton* details = nullptr;
+            for (QPushButton* button : box->findChildren<QPushButton*>()) {
+                if (button->text() == QString::fromUtf16(c.show))
+                    details = button;
+                before += button->text() + u'|';
+            }
+            if (details) {
+                details->click();
+                after = details->text();
+            }
+            box->accept();
+        });
+        alerts.showDialog(spec);
+        EXPECT_TRUE(before.contains(QString::fromUtf16(c.show))) << before.toStdString();
+        EXPECT_EQ(after, QString::fromUtf16(c.hide));
+    }
+    Texts::removeTranslator();
 }
 
 // Alerts name documents and applications, whose names come from outside: a

@@ -136,6 +136,8 @@ const TextCase kTexts[] = {
      u"The launch command could not be run."},
     {"Localized.kAlert_LaunchStatus", &Localized::kAlert_LaunchStatus,
      u"The launch command ended with status %1."},
+    {"Localized.kAlert_ShowDetails", &Localized::kAlert_ShowDetails, u"Show Details..."},
+    {"Localized.kAlert_HideDetails", &Localized::kAlert_HideDetails, u"Hide Details..."},
     {"Localized.kAboutVersion", &Localized::kAboutVersion, u"Version %1"},
     {"LocalizedMenu.kAboutCaption", &LocalizedMenu::kAboutCaption, u"About %1"},
 };
