@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -86,7 +87,21 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_window || m_done)
+        if (watched != m_window || m_stoodDown)
+            return false;
+        // The window manager sized the window itself, or changed its state
+        // (it maximised it, say, before the frame was known): the window is
+        // where the manager wants it. A placement from the geometry it has
+        // for the moment would undo the manager's next change, such as
+        // putting the window back to its own size.
+        if (event->type() == QEvent::WindowStateChange ||
+            (event->type() == QEvent::Resize && event->spontaneous() &&
+             static_cast<QResizeEvent*>(event)->oldSize().isValid() &&
+             static_cast<QResizeEvent*>(event)->oldSize() != m_window->size())) {
+            standDown();
+            return false;
+        }
+        if (m_done)
             return false;
         switch (event->type()) {
         case QEvent::Move:
@@ -100,7 +115,7 @@ protected:
                 QMetaObject::invokeMethod(
                     this,
                     [this] {
-                        if (m_window)
+                        if (m_window && !m_stoodDown)
                             place(m_window);
                         deleteLater();
                     },
@@ -108,8 +123,7 @@ protected:
             }
             break;
         case QEvent::Hide:
-            m_done = true;
-            deleteLater();
+            standDown();
             break;
         default:
             break;
@@ -118,8 +132,15 @@ protected:
     }
 
 private:
+    // The window manager has taken over the window's geometry: no placement.
+    void standDown() {
+        m_stoodDown = true;
+        deleteLater();
+    }
+
     QPointer<QWidget> m_window;
     bool m_done = false;
+    bool m_stoodDown = false;
 };
 
 void watchForFrame(QWidget* window) {

@@ -155,14 +155,60 @@ TEST_F(ChooserOnDesktop, BubbleStaysOnTheScreenPointingAtTheIcon) {
 
 TEST_F(ChooserOnDesktop, MaximisingKeepsTheSize) {
     const QRect before = geometryOf(m_chooser);
+    // Every change of the window's state as the window manager makes it,
+    // in order: the test follows the manager's own steps, whatever the time
+    // each takes.
+    QProcess states;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x.display());
+    states.setProcessEnvironment(env);
+    states.start(QStandardPaths::findExecutable(QStringLiteral("xprop")),
+                 {QStringLiteral("-spy"), QStringLiteral("-id"), m_chooser,
+                  QStringLiteral("_NET_WM_STATE")});
+    ASSERT_TRUE(states.waitForStarted());
+    QStringList seen;
+    const auto stateLines = [&] {
+        while (states.canReadLine())
+            seen.append(QString::fromUtf8(states.readLine()).trimmed());
+        return seen;
+    };
+    // xprop prints the state as it is before it follows the changes.
+    ASSERT_TRUE(waitUntil([&] {
+        states.waitForReadyRead(100);
+        return !stateLines().isEmpty();
+    }));
+    ASSERT_FALSE(seen.first().contains(QLatin1String("MAXIMIZED")));
+
     // A double click on the title bar maximises in openbox.
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_chooser,
              QStringLiteral("230"), QStringLiteral("-10"), QStringLiteral("click"),
              QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
-    // The manager answers the request before it answers the next one.
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_chooser});
+    const auto maximised = [](const QString& line) {
+        return line.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT"));
+    };
+    qsizetype maximisedAt = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        states.waitForReadyRead(100);
+        const QStringList lines = stateLines();
+        for (qsizetype i = 0; i < lines.size() && maximisedAt < 0; ++i)
+            if (maximised(lines[i]))
+                maximisedAt = i;
+        return maximisedAt >= 0;
+    })) << "the window manager did not maximise the window";
+    // The window asks to be put back; the manager takes the state away.
+    EXPECT_TRUE(waitUntil([&] {
+        states.waitForReadyRead(100);
+        const QStringList lines = stateLines();
+        return lines.size() > maximisedAt + 1 && !maximised(lines.last());
+    })) << "the window stayed maximised";
+    // Its own size again, which the manager gives back with the state.
     EXPECT_TRUE(waitUntil([&] { return geometryOf(m_chooser).size() == before.size(); }))
         << "stretched to " << geometryOf(m_chooser).height();
+    states.kill();
+    states.waitForFinished();
+    stateLines();
+    EXPECT_FALSE(maximised(seen.last())) << "maximised again";
+    EXPECT_EQ(geometryOf(m_chooser).size(), before.size());
     EXPECT_EQ(geometryOf(m_chooser).width(), 460);
 }
 
