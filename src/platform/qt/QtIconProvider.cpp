@@ -34,17 +34,24 @@ QPixmap exactly(const QPixmap& pixmap, int side) {
 }
 
 // The icon drawn at both resolutions, so that it stays sharp on either kind
-// of screen.
+// of screen. On a high-resolution screen the picture covers what it covers
+// on a standard one: an icon with no larger image of its own (the style's
+// alert and computer icons come in 32 pixels at most) is its standard image
+// enlarged, never its small image centred on the doubled square.
 QIcon twoResolutionIcon(const QIcon& source, int size) {
     if (source.isNull() || size <= 0)
         return QIcon();
     QIcon icon;
-    QPixmap standard = source.pixmap(QSize(size, size), 1.0);
-    standard.setDevicePixelRatio(1.0);
-    standard = exactly(standard, size);
+    QPixmap plain = source.pixmap(QSize(size, size), 1.0);
+    plain.setDevicePixelRatio(1.0);
+    const QPixmap standard = exactly(plain, size);
     QPixmap doubled = source.pixmap(QSize(size, size), 2.0);
     doubled.setDevicePixelRatio(1.0);
-    doubled = exactly(doubled, 2 * size);
+    if (doubled.width() < 2 * plain.width() && doubled.height() < 2 * plain.height())
+        doubled =
+            standard.scaled(2 * size, 2 * size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    else
+        doubled = exactly(doubled, 2 * size);
     doubled.setDevicePixelRatio(2.0);
     icon.addPixmap(standard);
     icon.addPixmap(doubled);

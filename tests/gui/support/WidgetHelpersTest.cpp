@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,8 +51,23 @@ TEST(QtPicture, IconOfAPicture) {
     EXPECT_FALSE(toIcon(std::make_shared<QtPicture>(QIcon(pixmap))).isNull());
 }
 
+// The part of an image that is drawn: the bounds of its pixels that are not
+// fully transparent.
+QRect drawnPart(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QRect drawn;
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(argb.pixel(x, y)) != 0)
+                drawn |= QRect(x, y, 1, 1);
+        }
+    }
+    return drawn;
+}
+
 // Each icon comes at size x size for standard screens and at twice that for
-// high-resolution ones.
+// high-resolution ones, where its picture covers twice as many pixels each
+// way: on either screen it looks the same size.
 void expectTwoResolutions(const PicturePtr& picture, int size) {
     ASSERT_NE(picture, nullptr);
     const QIcon icon = toIcon(picture);
@@ -60,6 +77,13 @@ void expectTwoResolutions(const PicturePtr& picture, int size) {
     EXPECT_EQ(standard.size(), QSize(size, size));
     EXPECT_EQ(doubled.size(), QSize(2 * size, 2 * size));
     EXPECT_EQ(doubled.devicePixelRatio(), 2.0);
+    const QRect small = drawnPart(standard.toImage());
+    const QRect large = drawnPart(doubled.toImage());
+    ASSERT_FALSE(small.isEmpty());
+    EXPECT_NEAR(large.width(), 2 * small.width(), 2) << "drawn " << size << " px";
+    EXPECT_NEAR(large.height(), 2 * small.height(), 2) << "drawn " << size << " px";
+    EXPECT_NEAR(large.center().x(), 2 * small.center().x(), 2) << "drawn " << size << " px";
+    EXPECT_NEAR(large.center().y(), 2 * small.center().y(), 2) << "drawn " << size << " px";
 }
 
 TEST(QtIconProvider, SystemIconsInTwoResolutions) {
@@ -68,6 +92,9 @@ TEST(QtIconProvider, SystemIconsInTwoResolutions) {
     expectTwoResolutions(icons.cautionIcon(32), 32);
     expectTwoResolutions(icons.stopIcon(32), 32);
     expectTwoResolutions(icons.fileIcon(dir.path(), 18), 18);
+    // An application without an icon of its own, as a chooser's row shows it.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Tool.app/Contents")));
+    expectTwoResolutions(icons.fileIcon(dir.filePath(QStringLiteral("Tool.app")), 18), 18);
     QFile file(dir.filePath("doc.ai"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
