@@ -25,12 +25,12 @@
 #include "support/widgets/ProgressWheel.h"
 #include "support/widgets/WindowEx.h"
 #include "support/widgets/WindowMenuBar.h"
+#include "support/widgets/myListBox.h"
 #include "texts/Localized.h"
 #include "texts/LocalizedMenu.h"
 #include "texts/MyGlobalTexts.h"
 #include "windows/chooser/AttachedWindow.h"
 #include "windows/chooser/InfoWindowSupport.h"
-#include "windows/chooser/myListBox.h"
 #include "windows/details/MoreInfoSheet.h"
 
 using InfoWindowSupport::sizedFont;

@@ -12,6 +12,7 @@
 #include "inspection/FileClass.h"
 #include "support/widgets/AnchorLayout.h"
 #include "windows/chooser/AttachedWindow.h"
+#include "windows/details/MoreInfoSheetHost.h"
 
 class QCheckBox;
 class QFrame;
@@ -31,7 +32,7 @@ class ProgressWheel;
 // calls SetView(false) and shows it with ShowModal().
 class QAction;
 
-class InfoWindow : public QDialog {
+class InfoWindow : public QDialog, public MoreInfoSheetHost {
     Q_OBJECT
 
 public:
@@ -45,7 +46,8 @@ public:
 
     // Fills the window from theFileClass: false for the first fill, true
     // when the record was replaced while the window is open.
-    virtual void SetView(bool refreshOnly);
+    void SetView(bool refreshOnly) override;
+    void setTheFileClass(const FileClassPtr& f) override { theFileClass = f; }
     // Shows the window application-modal and returns when it has closed.
     int ShowModal();
 
@@ -86,7 +88,7 @@ public:
     void ShowOption(bool show, bool smooth);
 
     // The warning bubble.
-    virtual void runAttachedWindow();
+    void runAttachedWindow() override;
     virtual void showAttachedWindow(const QString& text, const QColor& color);
     virtual void removeAttachedWindow();
     void closeAttachedWindow();

@@ -16,10 +16,10 @@
 #include "inspection/FileInfo.h"
 #include "platform/qt/QtPicture.h"
 #include "settings/Preferences.h"
+#include "support/widgets/myListBox.h"
 #include "texts/Localized.h"
 #include "texts/LocalizedMenu.h"
 #include "windows/chooser/InfoWindowSupport.h"
-#include "windows/chooser/myListBox.h"
 
 using InfoWindowSupport::endsWithPdf;
 using InfoWindowSupport::folderNameOf;

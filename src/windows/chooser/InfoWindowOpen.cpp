@@ -15,9 +15,9 @@
 #include "platform/Keyboard.h"
 #include "platform/Shell.h"
 #include "support/Globals.h"
+#include "support/widgets/myListBox.h"
 #include "texts/Localized.h"
 #include "windows/chooser/InfoWindowSupport.h"
-#include "windows/chooser/myListBox.h"
 
 using InfoWindowSupport::nativePathOf;
 using InfoWindowSupport::sameText;

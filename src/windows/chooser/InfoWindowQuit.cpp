@@ -13,10 +13,10 @@
 #include "platform/Shell.h"
 #include "support/Globals.h"
 #include "support/widgets/ProgressWheel.h"
+#include "support/widgets/myListBox.h"
 #include "texts/Localized.h"
 #include "texts/LocalizedMenu.h"
 #include "windows/chooser/InfoWindowSupport.h"
-#include "windows/chooser/myListBox.h"
 
 using InfoWindowSupport::exists;
 using InfoWindowSupport::nativePathOf;

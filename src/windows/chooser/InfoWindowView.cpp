@@ -17,9 +17,9 @@
 #include "settings/Preferences.h"
 #include "support/GetIconImage.h"
 #include "support/widgets/ProgressWheel.h"
+#include "support/widgets/myListBox.h"
 #include "texts/Localized.h"
 #include "windows/chooser/InfoWindowSupport.h"
-#include "windows/chooser/myListBox.h"
 
 using InfoWindowSupport::endsWithPdf;
 using InfoWindowSupport::nativePathOf;

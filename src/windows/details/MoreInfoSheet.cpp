@@ -22,11 +22,10 @@
 #include "support/widgets/FontGrowth.h"
 #include "support/widgets/ProgressWheel.h"
 #include "support/widgets/WindowMenuBar.h"
+#include "support/widgets/myListBox.h"
 #include "texts/Localized.h"
 #include "texts/LocalizedMI.h"
 #include "texts/MyGlobalTexts.h"
-#include "windows/chooser/InfoWindow.h"
-#include "windows/chooser/myListBox.h"
 #include "windows/details/SheetFonts.h"
 
 namespace {
@@ -378,7 +377,7 @@ void MoreInfoSheet::PushButton1_Pressed() {
             fc->InfoWindowMode = kModeNotIllustratorFile;
         }
         if (iw) {
-            iw->theFileClass = fc;
+            iw->setTheFileClass(fc);
             iw->SetView(true);
         }
     }

@@ -2,11 +2,10 @@
 
 #include <QDialog>
 #include <QFileInfo>
-#include <QPointer>
 
 #include "inspection/FileClass.h"
+#include "windows/details/MoreInfoSheetHost.h"
 
-class InfoWindow;
 class myListBox;
 class QCheckBox;
 class QFrame;
@@ -18,7 +17,7 @@ class QTimer;
 
 // The details sheet: the evidence read from one document with its timings,
 // the reading settings, re-reading, and handing the record back to the
-// chooser window.
+// window it was opened from.
 //
 // The chooser creates it, sets iw, fc and myItem, writes the file size into
 // LabelFileSize, gives it its width (setSheetWidth), calls ResetDisplay and
@@ -39,7 +38,8 @@ public:
     int grown(int length) const;
     QRect grown(const QRect& frame) const;
 
-    QPointer<InfoWindow> iw;
+    // The window the sheet was opened from; told when the sheet closes.
+    MoreInfoSheetHost::Pointer iw;
     FileClassPtr fc;
     QFileInfo myItem;
 

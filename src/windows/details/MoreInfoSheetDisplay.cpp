@@ -9,9 +9,9 @@
 #include "inspection/FileInfo.h"
 #include "settings/Preferences.h"
 #include "support/MyGlobal.h"
+#include "support/widgets/myListBox.h"
 #include "texts/Localized.h"
 #include "texts/LocalizedMI.h"
-#include "windows/chooser/myListBox.h"
 #include "windows/details/SheetFonts.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "catalogue/ShellPath.h"
 #include "platform/Shell.h"
+#include "support/widgets/myListBox.h"
 #include "texts/LocalizedMI.h"
-#include "windows/chooser/myListBox.h"
 
 QString MoreInfoSheet::getListText() const {
     const myListBox* list = Listbox1();

@@ -29,9 +29,9 @@
 #include "shell/MainMenuBar.h"
 #include "support/StringEx.h"
 #include "support/widgets/ProgressWheel.h"
+#include "support/widgets/myListBox.h"
 #include "texts/Texts.h"
 #include "windows/chooser/InfoWindow.h"
-#include "windows/chooser/myListBox.h"
 
 class ChooserFixture : public ::testing::Test {
 protected:

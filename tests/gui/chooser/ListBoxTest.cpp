@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "windows/chooser/myListBox.h"
+#include "support/widgets/myListBox.h"
 
 namespace {
 

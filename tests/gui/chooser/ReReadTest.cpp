@@ -98,7 +98,7 @@ TEST_F(ReReadTest, MoreInfoOpensTheDetailsSheetAndGetsTheRecordBack) {
     EXPECT_FALSE(w.m);
     MoreInfoSheet* sheet = w.findChild<MoreInfoSheet*>();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->iw, &w);
+    EXPECT_EQ(sheet->iw.get(), &w);
     EXPECT_EQ(sheet->fc, fc);
     EXPECT_EQ(Preferences::pMoreInfoSheetWidth, 550);
     EXPECT_EQ(sheet->width(), 550);

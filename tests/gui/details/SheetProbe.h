@@ -11,7 +11,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "windows/chooser/myListBox.h"
+#include "support/widgets/myListBox.h"
 #include "windows/details/MoreInfoSheet.h"
 
 // The sheet's controls by their names, and its cell painting as the list

@@ -1,4 +1,4 @@
-#include "windows/chooser/myListBox.h"
+#include "support/widgets/myListBox.h"
 
 #include "support/widgets/FocusRing.h"
 
