@@ -263,6 +263,46 @@
         <extracomment>Version %1</extracomment>
         <translation>バージョン %1</translation>
     </message>
+    <message>
+        <source>Localized.kAlert_Bug2531</source>
+        <extracomment>Danger!&#13;Illustrator CC 2021 v25.3.1 is installed</extracomment>
+        <translation>危険！&#13;Illustrator CC 2021 v25.3.1 が&#13;インストールされています</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_Bug2531Explanation</source>
+        <extracomment>There is serious bugs in v25.3.1.&#13;Please do not use this version.</extracomment>
+        <translation>v25.3.1 には深刻なバグがあります。&#13;このバージョンを使わないでください。</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_Bug2200</source>
+        <extracomment>Danger!&#13;Illustrator CC 2018 v22.0.0 is installed</extracomment>
+        <translation>危険！&#13;Illustrator CC 2018 v22.0.0 が&#13;インストールされています</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_Bug2200Explanation</source>
+        <extracomment>There is a serious bug in v22.0.0.&#13;Please update it now.</extracomment>
+        <translation>v22.0.0 には深刻なバグがあります。&#13;すぐにアップデートしてください。</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_Bug2100</source>
+        <extracomment>Danger!&#13;Illustrator CC 2017 v%1 is installed</extracomment>
+        <translation>危険！&#13;Illustrator CC 2017 v%1 が&#13;インストールされています</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_Bug2100Explanation</source>
+        <extracomment>There is a problem which causes garbled characters of spot color name in v%1. Please update it now.</extracomment>
+        <translation>v%1 には特色名の文字化けを誘発する不具合があります。&#13;すぐにアップデートしてください。</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_WillIconCopy</source>
+        <extracomment>Import file icons from Illustrator.app installed.</extracomment>
+        <translation>インストールされている Illustrator.app から&#13;ファイルアイコンを取り込みます。</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_WillIconCopyExplanation</source>
+        <extracomment>This process is executed as necessary.</extracomment>
+        <translation>この処理は必要に応じて実行されます。</translation>
+    </message>
 </context>
 <context>
     <name>LocalizedMI</name>

@@ -132,14 +132,8 @@ void ShowAlertWillIconCopy() {
     spec.actionCaption = QStringLiteral("OK");
     spec.cancelVisible = false;
     spec.alternateVisible = false;
-    if (Localized::isJapanese()) {
-        spec.message = QStringLiteral("インストールされている Illustrator.app から") + QChar(13) +
-                       QStringLiteral("ファイルアイコンを取り込みます。");
-        spec.explanation = QStringLiteral("この処理は必要に応じて実行されます。");
-    } else {
-        spec.message = QStringLiteral("Import file icons from Illustrator.app installed.");
-        spec.explanation = QStringLiteral("This process is executed as necessary.");
-    }
+    spec.message = Localized::kAlert_WillIconCopy();
+    spec.explanation = Localized::kAlert_WillIconCopyExplanation();
     Globals::SetFrontMyself();
     Alerts::instance().showDialog(spec);
 }

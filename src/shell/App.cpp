@@ -34,14 +34,8 @@ namespace {
 
 class App* g_app = nullptr;
 
-const QChar CR(13);
-
 bool equalsIgnoringCase(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-bool isJapanese(const QString& lang) {
-    return equalsIgnoringCase(lang, QStringLiteral("ja"));
 }
 
 } // namespace
@@ -281,48 +275,16 @@ void App::ShowAlertQuit(const QString& message, const QString& explanation, QObj
 }
 
 void App::ShowAlert2531() {
-    if (isJapanese(Localized::klang()))
-        Globals::ShowAlertModalOK(QStringLiteral("危険！") + CR +
-                                      QStringLiteral("Illustrator CC 2021 v25.3.1 が") + CR +
-                                      QStringLiteral("インストールされています"),
-                                  QStringLiteral("v25.3.1 には深刻なバグがあります。") + CR +
-                                      QStringLiteral("このバージョンを使わないでください。"));
-    else
-        Globals::ShowAlertModalOK(QStringLiteral("Danger!") + CR +
-                                      QStringLiteral("Illustrator CC 2021 v25.3.1 is installed"),
-                                  QStringLiteral("There is serious bugs in v25.3.1.") + CR +
-                                      QStringLiteral("Please do not use this version."));
+    Globals::ShowAlertModalOK(Localized::kAlert_Bug2531(), Localized::kAlert_Bug2531Explanation());
 }
 
 void App::ShowAlert2200() {
-    if (isJapanese(Localized::klang()))
-        Globals::ShowAlertModalOK(QStringLiteral("危険！") + CR +
-                                      QStringLiteral("Illustrator CC 2018 v22.0.0 が") + CR +
-                                      QStringLiteral("インストールされています"),
-                                  QStringLiteral("v22.0.0 には深刻なバグがあります。") + CR +
-                                      QStringLiteral("すぐにアップデートしてください。"));
-    else
-        Globals::ShowAlertModalOK(QStringLiteral("Danger!") + CR +
-                                      QStringLiteral("Illustrator CC 2018 v22.0.0 is installed"),
-                                  QStringLiteral("There is a serious bug in v22.0.0.") + CR +
-                                      QStringLiteral("Please update it now."));
+    Globals::ShowAlertModalOK(Localized::kAlert_Bug2200(), Localized::kAlert_Bug2200Explanation());
 }
 
 void App::ShowAlert2100(const QString& version) {
-    if (isJapanese(Localized::klang()))
-        Globals::ShowAlertModalOK(
-            QStringLiteral("危険！") + CR + QStringLiteral("Illustrator CC 2017 v") + version +
-                QStringLiteral(" が") + CR + QStringLiteral("インストールされています"),
-            QStringLiteral("v") + version +
-                QStringLiteral(" には特色名の文字化けを誘発する不具合があります。") + CR +
-                QStringLiteral("すぐにアップデートしてください。"));
-    else
-        Globals::ShowAlertModalOK(
-            QStringLiteral("Danger!") + CR + QStringLiteral("Illustrator CC 2017 v") + version +
-                QStringLiteral(" is installed"),
-            QStringLiteral("There is a problem which causes garbled characters of spot "
-                           "color name in v") +
-                version + QStringLiteral(". Please update it now."));
+    Globals::ShowAlertModalOK(Localized::kAlert_Bug2100().arg(version),
+                              Localized::kAlert_Bug2100Explanation().arg(version));
 }
 
 // ---------------------------------------------------------------------------

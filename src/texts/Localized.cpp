@@ -267,6 +267,50 @@ QString kAboutVersion(const QString& lang) {
     return Texts::lookup("Localized.kAboutVersion", QStringLiteral("Version %1"), lang);
 }
 
+QString kAlert_Bug2531(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_Bug2531",
+                         QStringLiteral("Danger!\rIllustrator CC 2021 v25.3.1 is installed"), lang);
+}
+
+QString kAlert_Bug2531Explanation(const QString& lang) {
+    return Texts::lookup(
+        "Localized.kAlert_Bug2531Explanation",
+        QStringLiteral("There is serious bugs in v25.3.1.\rPlease do not use this version."), lang);
+}
+
+QString kAlert_Bug2200(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_Bug2200",
+                         QStringLiteral("Danger!\rIllustrator CC 2018 v22.0.0 is installed"), lang);
+}
+
+QString kAlert_Bug2200Explanation(const QString& lang) {
+    return Texts::lookup(
+        "Localized.kAlert_Bug2200Explanation",
+        QStringLiteral("There is a serious bug in v22.0.0.\rPlease update it now."), lang);
+}
+
+QString kAlert_Bug2100(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_Bug2100",
+                         QStringLiteral("Danger!\rIllustrator CC 2017 v%1 is installed"), lang);
+}
+
+QString kAlert_Bug2100Explanation(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_Bug2100Explanation",
+                         QStringLiteral("There is a problem which causes garbled characters of "
+                                        "spot color name in v%1. Please update it now."),
+                         lang);
+}
+
+QString kAlert_WillIconCopy(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_WillIconCopy",
+                         QStringLiteral("Import file icons from Illustrator.app installed."), lang);
+}
+
+QString kAlert_WillIconCopyExplanation(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_WillIconCopyExplanation",
+                         QStringLiteral("This process is executed as necessary."), lang);
+}
+
 bool isJapanese() {
     return klang().compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0;
 }

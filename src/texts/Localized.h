@@ -101,6 +101,18 @@ QString kAlert_HideDetails(const QString& lang = QString()); // "Hide Details...
 // The About panel's version line (%1: number and build).
 QString kAboutVersion(const QString& lang = QString()); // "Version %1"
 
+// The warnings at start-up for an installed release with a known serious
+// problem (%1: the installed version); a carriage return breaks the lines.
+QString kAlert_Bug2531(const QString& lang = QString());
+QString kAlert_Bug2531Explanation(const QString& lang = QString());
+QString kAlert_Bug2200(const QString& lang = QString());
+QString kAlert_Bug2200Explanation(const QString& lang = QString());
+QString kAlert_Bug2100(const QString& lang = QString());
+QString kAlert_Bug2100Explanation(const QString& lang = QString());
+// The notice before the file icons are taken from an installed Illustrator.
+QString kAlert_WillIconCopy(const QString& lang = QString());
+QString kAlert_WillIconCopyExplanation(const QString& lang = QString());
+
 // True when the language switch klang reads "ja", ignoring letter case.
 bool isJapanese();
 

@@ -140,6 +140,23 @@ const TextCase kTexts[] = {
     {"Localized.kAlert_HideDetails", &Localized::kAlert_HideDetails, u"Hide Details..."},
     {"Localized.kAboutVersion", &Localized::kAboutVersion, u"Version %1"},
     {"LocalizedMenu.kAboutCaption", &LocalizedMenu::kAboutCaption, u"About %1"},
+    {"Localized.kAlert_Bug2531", &Localized::kAlert_Bug2531,
+     u"Danger!\rIllustrator CC 2021 v25.3.1 is installed"},
+    {"Localized.kAlert_Bug2531Explanation", &Localized::kAlert_Bug2531Explanation,
+     u"There is serious bugs in v25.3.1.\rPlease do not use this version."},
+    {"Localized.kAlert_Bug2200", &Localized::kAlert_Bug2200,
+     u"Danger!\rIllustrator CC 2018 v22.0.0 is installed"},
+    {"Localized.kAlert_Bug2200Explanation", &Localized::kAlert_Bug2200Explanation,
+     u"There is a serious bug in v22.0.0.\rPlease update it now."},
+    {"Localized.kAlert_Bug2100", &Localized::kAlert_Bug2100,
+     u"Danger!\rIllustrator CC 2017 v%1 is installed"},
+    {"Localized.kAlert_Bug2100Explanation", &Localized::kAlert_Bug2100Explanation,
+     u"There is a problem which causes garbled characters of spot color name in v%1. Please update "
+     u"it now."},
+    {"Localized.kAlert_WillIconCopy", &Localized::kAlert_WillIconCopy,
+     u"Import file icons from Illustrator.app installed."},
+    {"Localized.kAlert_WillIconCopyExplanation", &Localized::kAlert_WillIconCopyExplanation,
+     u"This process is executed as necessary."},
 };
 
 // Runs a test in a language and always returns to English afterwards.
@@ -214,6 +231,37 @@ TEST_F(TextsTest, TheCompiledJapaneseTableTranslatesEveryKey) {
     EXPECT_EQ(Localized::klang(), "ja");
     EXPECT_EQ(LocalizedMenu::kLocal(), "ja");
     EXPECT_TRUE(Localized::isJapanese());
+}
+
+// The Japanese texts that run over several lines, as written: each line
+// break is a carriage return, and the Japanese breaks its lines where it
+// has them, not where the English does.
+TEST_F(TextsTest, JapaneseLinesBreakWhereTheJapaneseTextHasThem) {
+    const struct {
+        const char* key;
+        QString (*text)(const QString& lang);
+        const char16_t* japanese;
+    } cases[] = {
+        {"kAlert_Bug2531", &Localized::kAlert_Bug2531,
+         u"危険！\rIllustrator CC 2021 v25.3.1 が\rインストールされています"},
+        {"kAlert_Bug2531Explanation", &Localized::kAlert_Bug2531Explanation,
+         u"v25.3.1 には深刻なバグがあります。\rこのバージョンを使わないでください。"},
+        {"kAlert_Bug2200", &Localized::kAlert_Bug2200,
+         u"危険！\rIllustrator CC 2018 v22.0.0 が\rインストールされています"},
+        {"kAlert_Bug2200Explanation", &Localized::kAlert_Bug2200Explanation,
+         u"v22.0.0 には深刻なバグがあります。\rすぐにアップデートしてください。"},
+        {"kAlert_Bug2100", &Localized::kAlert_Bug2100,
+         u"危険！\rIllustrator CC 2017 v%1 が\rインストールされています"},
+        {"kAlert_Bug2100Explanation", &Localized::kAlert_Bug2100Explanation,
+         u"v%1 には特色名の文字化けを誘発する不具合があります。\rすぐにアップデートしてください。"},
+        {"kAlert_WillIconCopy", &Localized::kAlert_WillIconCopy,
+         u"インストールされている Illustrator.app から\rファイルアイコンを取り込みます。"},
+    };
+    for (const auto& c : cases) {
+        const QString text = c.text(QStringLiteral("ja"));
+        EXPECT_EQ(text, QString::fromUtf16(c.japanese)) << c.key;
+        EXPECT_FALSE(text.contains(u'\n')) << c.key << ": a line feed where a return belongs";
+    }
 }
 
 TEST_F(TextsTest, ALanguageCodeSelectsThatTable) {
