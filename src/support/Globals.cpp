@@ -13,34 +13,37 @@
 
 namespace Globals {
 
-void ShowAlertModalOK(const QString& message, const QString& explanation, QObject* parent,
-                      const QString& details) {
+namespace {
+
+// The caution alert with its one button, the shape of every alert that
+// only informs before the program goes on or quits.
+MessageDialogSpec cautionAlert(const QString& message, const QString& explanation,
+                               const QString& caption, QObject* parent) {
     MessageDialogSpec spec;
     spec.icon = MessageDialogSpec::Caution;
-    spec.actionCaption = QStringLiteral("OK");
+    spec.actionCaption = caption;
     spec.actionVisible = true;
     spec.cancelVisible = false;
     spec.alternateVisible = false;
     spec.message = message;
     spec.explanation = explanation;
-    spec.details = details;
     spec.parent = parent;
+    return spec;
+}
+
+} // namespace
+
+void ShowAlertModalOK(const QString& message, const QString& explanation, QObject* parent,
+                      const QString& details) {
+    MessageDialogSpec spec = cautionAlert(message, explanation, QStringLiteral("OK"), parent);
+    spec.details = details;
     AppHost::instance().setFrontmost();
     Alerts::instance().showDialog(spec);
 }
 
-void ShowAlertQuit(const QString& message, const QString& explanation,
-                   const QString& quitCaption, QObject* parent) {
-    MessageDialogSpec spec;
-    spec.icon = MessageDialogSpec::Caution;
-    spec.actionCaption = quitCaption;
-    spec.actionVisible = true;
-    spec.cancelVisible = false;
-    spec.alternateVisible = false;
-    spec.message = message;
-    spec.explanation = explanation;
-    spec.parent = parent;
-    Alerts::instance().showDialog(spec);
+void ShowAlertQuit(const QString& message, const QString& explanation, const QString& quitCaption,
+                   QObject* parent) {
+    Alerts::instance().showDialog(cautionAlert(message, explanation, quitCaption, parent));
     AppQuit();
 }
 
