@@ -8,9 +8,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <functional>
-
 #include "e2e/shell/EndToEndFixture.h"
+#include "e2e/shell/XDesktop.h"
 #include "e2e/shell/XServer.h"
 
 namespace {
@@ -34,9 +33,9 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), x.display());
         m_program = startProcess(program(), {doc}, env);
-        ASSERT_TRUE(waitUntil([&] { return !(m_chooser = chooser()).isEmpty(); }))
+        ASSERT_TRUE(XDesktop::waitFor([&] { return !(m_chooser = chooser()).isEmpty(); }))
             << "the chooser did not show";
-        ASSERT_TRUE(waitUntil([&] { return !(m_bubble = bubble()).isEmpty(); }))
+        ASSERT_TRUE(XDesktop::waitFor([&] { return !(m_bubble = bubble()).isEmpty(); }))
             << "the bubble did not show";
     }
 
@@ -46,15 +45,6 @@ protected:
             m_program->waitForFinished();
         }
         ShellEndToEnd::TearDown();
-    }
-
-    static bool waitUntil(const std::function<bool()>& condition, int ms = 20000) {
-        for (int waited = 0; waited < ms; waited += 50) {
-            if (condition())
-                return true;
-            QThread::msleep(50);
-        }
-        return condition();
     }
 
     QString run(const QString& tool, const QStringList& arguments) {
@@ -112,7 +102,7 @@ protected:
 
     void closeMenu() {
         xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-        ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }));
+        ASSERT_TRUE(XDesktop::waitFor([&] { return !menuOpen(); }));
     }
 
     XServer x{QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
@@ -130,7 +120,7 @@ TEST_F(ChooserOnDesktop, MenusOpenByMouseWithTheBubbleShown) {
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_chooser,
              QStringLiteral("12"), QStringLiteral("10"), QStringLiteral("click"),
              QStringLiteral("1")});
-    EXPECT_TRUE(waitUntil([&] { return menuOpen(); })) << "File did not open by mouse";
+    EXPECT_TRUE(XDesktop::waitFor([&] { return menuOpen(); })) << "File did not open by mouse";
     closeMenu();
 
     EXPECT_EQ(m_program->state(), QProcess::Running);
@@ -138,9 +128,9 @@ TEST_F(ChooserOnDesktop, MenusOpenByMouseWithTheBubbleShown) {
 
 TEST_F(ChooserOnDesktop, BubbleStaysOnTheScreenPointingAtTheIcon) {
     xdotool({QStringLiteral("windowmove"), m_chooser, QStringLiteral("0"), QStringLiteral("200")});
-    ASSERT_TRUE(waitUntil([&] { return geometryOf(m_chooser).left() <= 1; }));
+    ASSERT_TRUE(XDesktop::waitFor([&] { return geometryOf(m_chooser).left() <= 1; }));
     QRect b;
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(XDesktop::waitFor([&] {
         b = geometryOf(m_bubble);
         return b.left() >= 0;
     })) << "the bubble starts at x = "
@@ -173,7 +163,7 @@ TEST_F(ChooserOnDesktop, MaximisingKeepsTheSize) {
         return seen;
     };
     // xprop prints the state as it is before it follows the changes.
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(XDesktop::waitFor([&] {
         states.waitForReadyRead(100);
         return !stateLines().isEmpty();
     }));
@@ -187,7 +177,7 @@ TEST_F(ChooserOnDesktop, MaximisingKeepsTheSize) {
         return line.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT"));
     };
     qsizetype maximisedAt = -1;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(XDesktop::waitFor([&] {
         states.waitForReadyRead(100);
         const QStringList lines = stateLines();
         for (qsizetype i = 0; i < lines.size() && maximisedAt < 0; ++i)
@@ -196,13 +186,13 @@ TEST_F(ChooserOnDesktop, MaximisingKeepsTheSize) {
         return maximisedAt >= 0;
     })) << "the window manager did not maximise the window";
     // The window asks to be put back; the manager takes the state away.
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(XDesktop::waitFor([&] {
         states.waitForReadyRead(100);
         const QStringList lines = stateLines();
         return lines.size() > maximisedAt + 1 && !maximised(lines.last());
     })) << "the window stayed maximised";
     // Its own size again, which the manager gives back with the state.
-    EXPECT_TRUE(waitUntil([&] { return geometryOf(m_chooser).size() == before.size(); }))
+    EXPECT_TRUE(XDesktop::waitFor([&] { return geometryOf(m_chooser).size() == before.size(); }))
         << "stretched to " << geometryOf(m_chooser).height();
     states.kill();
     states.waitForFinished();
@@ -217,7 +207,7 @@ TEST_F(ChooserOnDesktop, TheListShowsItHasTheKeyboard) {
     const QString shot = path("docs") + QStringLiteral("/screen.png");
     const QRect w = geometryOf(m_chooser);
     QColor edge;
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(XDesktop::waitFor([&] {
         run(QStandardPaths::findExecutable(QStringLiteral("import")),
             {QStringLiteral("-window"), QStringLiteral("root"), shot});
         const QImage screen(shot);
