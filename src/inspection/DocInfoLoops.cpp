@@ -3,8 +3,10 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <set>
+#include <span>
 #include <string_view>
 
 #include "inspection/FileChunks.h"
@@ -176,6 +178,86 @@ bool skipSection(Bytes& b, qint64& p, std::string_view end) {
     }
 }
 
+// What the reader does after a word of its comments.
+enum class Then {
+    Nothing,
+    SkipSection, // on past the section's end word
+    SkipLine,    // on to the end of the line
+};
+
+// A word that the reader takes after one of its five-byte leads: it
+// compares the head first, then the tail, and passes over both.
+struct Word {
+    std::string_view head;
+    std::string_view tail;
+    Then then = Then::Nothing;
+    std::string_view sectionEnd = {};
+};
+
+// The words after "%%Beg"; the reader's comparison of "ry" takes in a zero
+// byte too.
+constexpr Word kBeginWords[] = {
+    {"inProl", "og"},
+    {"inSetu", "p"},
+    {"inBina", std::string_view("ry\0", 3), Then::SkipSection, "%%EndBinary"},
+    {"inData", ":", Then::SkipSection, "%%EndData"},
+    {"inDocu", "ment:", Then::SkipSection, "%%EndDocument"},
+    {"inPage", "Setup"},
+};
+constexpr Word kEndWords[] = {
+    {"Prolo", "g"},
+    {"Setup", ""},
+    {"PageS", "etup"},
+    {"PageC", "omments"},
+};
+// Also here the reader compares ":" and a zero byte.
+constexpr Word kPageWords[] = {{"", std::string_view(":\0", 2), Then::SkipLine}};
+constexpr Word kTrailerWords[] = {{"", "iler", Then::SkipLine}};
+
+// A five-byte lead with the words it may go on with, whose heads are all of
+// one length: the reader needs that many bytes before it compares any head.
+struct Lead {
+    std::string_view lead;
+    qint64 headSize;
+    std::span<const Word> words;
+};
+
+// The comments the reader passes over, in the order it tries them.
+constexpr Lead kLeads[] = {
+    {"%%Beg", 6, kBeginWords},   {"%%End", 5, kEndWords}, {"%%Pag", 0, kPageWords},
+    {"%%Tra", 0, kTrailerWords}, {"%%EOF", 0, {}},
+};
+
+// Passes from p over the lead's word found there as the reader does; false
+// where the file ends first (the reader then stops).
+bool passWord(Bytes& b, qint64& p, const Lead& lead) {
+    const qint64 n = b.size();
+    p += static_cast<qint64>(lead.lead.size());
+    if (n - p < lead.headSize)
+        return false;
+    for (const Word& word : lead.words) {
+        if (!b.matches(p, word.head))
+            continue;
+        p += static_cast<qint64>(word.head.size());
+        if (n - p < static_cast<qint64>(word.tail.size()))
+            return false;
+        if (!b.matches(p, word.tail))
+            return true;
+        p += static_cast<qint64>(word.tail.size());
+        switch (word.then) {
+        case Then::Nothing:
+            return true;
+        case Then::SkipSection:
+            return skipSection(b, p, word.sectionEnd);
+        case Then::SkipLine:
+            while (p < n && !newline(b.at(p)))
+                ++p;
+            return true;
+        }
+    }
+    return true;
+}
+
 // The reader's search for marks from p, passing over the marks in disarmed.
 // The offset of the "pdfmark" of the first mark it cannot read back to its
 // "[", or nothing where it reaches the end.
@@ -204,105 +286,11 @@ std::optional<qint64> firstStuckMark(Bytes& b, qint64 p, const std::set<qint64>&
                     p = end;
                 }
             }
-        } else if (b.matches(p, "%%Beg")) {
-            p += 5;
-            if (!need(6))
+        } else {
+            const auto lead = std::find_if(std::begin(kLeads), std::end(kLeads),
+                                           [&](const Lead& l) { return b.matches(p, l.lead); });
+            if (lead != std::end(kLeads) && !passWord(b, p, *lead))
                 return std::nullopt;
-            if (b.matches(p, "inProl")) {
-                p += 6;
-                if (!need(2))
-                    return std::nullopt;
-                if (b.matches(p, "og"))
-                    p += 2;
-            } else if (b.matches(p, "inSetu")) {
-                p += 6;
-                if (!need(1))
-                    return std::nullopt;
-                if (b.matches(p, "p"))
-                    p += 1;
-            } else if (b.matches(p, "inBina")) {
-                p += 6;
-                if (!need(3))
-                    return std::nullopt;
-                // The reader compares three bytes here: "ry" and a zero byte.
-                if (b.matches(p, std::string_view("ry\0", 3))) {
-                    p += 3;
-                    if (!skipSection(b, p, "%%EndBinary"))
-                        return std::nullopt;
-                }
-            } else if (b.matches(p, "inData")) {
-                p += 6;
-                if (!need(1))
-                    return std::nullopt;
-                if (b.matches(p, ":")) {
-                    if (!skipSection(b, p, "%%EndData"))
-                        return std::nullopt;
-                }
-            } else if (b.matches(p, "inDocu")) {
-                p += 6;
-                if (!need(5))
-                    return std::nullopt;
-                if (b.matches(p, "ment:")) {
-                    p += 5;
-                    if (!skipSection(b, p, "%%EndDocument"))
-                        return std::nullopt;
-                }
-            } else if (b.matches(p, "inPage")) {
-                p += 6;
-                if (!need(5))
-                    return std::nullopt;
-                if (b.matches(p, "Setup"))
-                    p += 5;
-            }
-        } else if (b.matches(p, "%%End")) {
-            p += 5;
-            if (!need(5))
-                return std::nullopt;
-            if (b.matches(p, "Prolo")) {
-                p += 5;
-                if (!need(1))
-                    return std::nullopt;
-                if (b.matches(p, "g"))
-                    p += 1;
-            } else if (b.matches(p, "Setup")) {
-                p += 5;
-            } else if (b.matches(p, "PageS")) {
-                p += 5;
-                if (!need(4))
-                    return std::nullopt;
-                if (b.matches(p, "etup"))
-                    p += 4;
-            } else if (b.matches(p, "PageC")) {
-                p += 5;
-                if (!need(7))
-                    return std::nullopt;
-                if (b.matches(p, "omments"))
-                    p += 7;
-            }
-        } else if (b.matches(p, "%%Pag")) {
-            p += 5;
-            if (!need(2))
-                return std::nullopt;
-            // Also here the reader compares ":" and a zero byte.
-            if (b.matches(p, std::string_view(":\0", 2))) {
-                p += 2;
-                while (!newline(b.at(p))) {
-                    if (!need(1))
-                        return std::nullopt;
-                    ++p;
-                }
-            }
-        } else if (b.matches(p, "%%Tra")) {
-            p += 5;
-            if (!need(4))
-                return std::nullopt;
-            if (b.matches(p, "iler")) {
-                p += 4;
-                while (p < n && !newline(b.at(p)))
-                    ++p;
-            }
-        } else if (b.matches(p, "%%EOF")) {
-            p += 5;
         }
         if (!need(1))
             return std::nullopt;
