@@ -16,6 +16,7 @@
 #include "shell/instance/door/HandOffMessage.h"
 #include "shell/instance/door/InstanceFolder.h"
 #include "shell/instance/door/InstanceLock.h"
+#include "shell/instance/door/InstanceServer.h"
 
 class QThread;
 
@@ -23,7 +24,7 @@ class QThread;
 // is settled by the front door (FrontDoor: the lock, and the hand-off of a
 // later start's documents) before the application is loaded; the instance
 // takes over what the door holds, and serves a local socket in the private
-// folder. Messages are framed and bounded (HandOffMessage); anything that
+// folder (InstanceServer). Messages are framed and bounded (HandOffMessage); anything that
 // does not parse is dropped.
 //
 // The socket is served on a thread of its own: the main thread reads
@@ -45,7 +46,7 @@ public:
     static constexpr qint64 kMaxPayload = HandOffMessage::kMaxPayload;
     // Connections served at once; a further one ends the oldest unfinished
     // one, so that slow or idle clients never keep a start out.
-    static constexpr int kMaxClients = 32;
+    static constexpr int kMaxClients = int(InstanceServer::kMaxClients);
 
     // folder: where the lock and the socket live; empty for the user's
     // runtime folder.
@@ -116,5 +117,7 @@ private:
     mutable QMutex m_reachedMutex;
     QSet<qint64> m_reached;
     std::unique_ptr<InstanceLock> m_lock;
+    std::unique_ptr<InstanceServer::Receiver> m_receiver;
+    std::unique_ptr<InstanceServer> m_server;
     QThread* m_thread = nullptr;
 };

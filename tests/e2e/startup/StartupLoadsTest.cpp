@@ -1,5 +1,6 @@
 // What the real program loads: a run that never opens the change-log window
-// never maps the web engine (the window's own tests see it loaded there),
+// never maps the web engine (the window's own tests see it loaded there) nor,
+// serving its instance socket, a network library;
 // the program's executable (the front door every start goes through) and
 // the helper tools that every launch runs load no Qt.
 #include <algorithm>
@@ -24,6 +25,9 @@ TEST_F(StartupLoads, ARunWithoutTheChangeLogNeverMapsTheWebEngine) {
     EXPECT_FALSE(maps.contains("libQt6WebEngine"));
     EXPECT_FALSE(maps.contains("libQt6Quick"));
     EXPECT_FALSE(maps.contains("tavi_changelog_viewer"));
+    // The instance serves its socket (it does here) without a network library.
+    EXPECT_FALSE(maps.contains("libQt6Network"));
+    EXPECT_FALSE(maps.contains("libkrb5"));
 
     QFile(path("release")).open(QIODevice::WriteOnly);
     ASSERT_TRUE(process->waitForFinished(20000));

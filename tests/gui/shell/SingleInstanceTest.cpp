@@ -276,6 +276,10 @@ TEST_F(InstanceTest, IdleAndBadClientsNeverKeepAStartOut) {
 TEST_F(InstanceTest, StaleSocketIsTakenOverAndStoppingLetsTheNextStartServe) {
     QFile(folder + QStringLiteral("/instance")).open(QIODevice::WriteOnly); // left by a crash
     auto first = serving();
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(first->socketPath()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 077, 0u) << "the user's alone";
     first->stop();
     EXPECT_FALSE(QFile::exists(first->socketPath())) << "the socket goes with the instance";
     auto next = serving({"/docs/a.ai"});
