@@ -2,9 +2,10 @@
 // system tray, driven the way a person would, with the mouse and the
 // keyboard (xdotool): the tray and the windows it opens keep working for a
 // chooser window's whole life, however many sheets come and go over it; the
-// change log opened from a chooser window can be used and closed; without a
-// tray a start without documents shows the Preferences window and ends with
-// it.
+// change log opened from a chooser window can be used and closed, and its
+// Edit menu and the details sheet's list reach the desktop's clipboard from
+// the keyboard; without a tray a start without documents shows the
+// Preferences window and ends with it.
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,9 +60,8 @@ protected:
         return window.topLeft() + m_bar->actionGeometry(menu).center();
     }
 
-    // Opens the details sheet from the chooser window and closes it again
-    // with its Close button.
-    void openAndCloseTheSheet(qint64 pid, const QString& chooser) {
+    // Opens the details sheet from the chooser window; the sheet's window.
+    QString openTheSheet(qint64 pid, const QString& chooser) {
         const QStringList before = x.windowsOf(pid);
         const QRect frame = x.geometry(chooser);
         QString sheet;
@@ -79,11 +79,32 @@ protected:
             x.click(QPoint(frame.right() - 55, frame.top() + barHeight() + 22)); // "more info"
             XDesktop::waitFor(sheetShown, 3000);
         }
+        return sheet;
+    }
+
+    // Opens the details sheet from the chooser window and closes it again
+    // with its Close button.
+    void openAndCloseTheSheet(qint64 pid, const QString& chooser) {
+        const QString sheet = openTheSheet(pid, chooser);
         ASSERT_FALSE(sheet.isEmpty()) << "the sheet did not open";
         const QRect sheetFrame = x.geometry(sheet);
         x.click(sheetFrame.topLeft() + QPoint(444 + 40, 382 + 10)); // Close
         ASSERT_TRUE(XDesktop::waitFor([&] { return !x.windowsOf(pid).contains(sheet); }))
             << "the sheet did not close";
+    }
+
+    // Opens a window's Edit menu from the keyboard (Alt gives the menu bar
+    // the keyboard, Right walks to Edit, Down opens it); whether it opened.
+    bool openEditMenuByKeyboard(qint64 pid) {
+        const QStringList before = x.windowsOf(pid);
+        x.keys({QStringLiteral("alt")});
+        x.keys({QStringLiteral("Right"), QStringLiteral("Down")});
+        return XDesktop::waitFor([&] {
+            for (const QString& window : x.windowsOf(pid))
+                if (!before.contains(window) && x.geometry(window).height() > 60)
+                    return true;
+            return false;
+        });
     }
 
     // Opens the tray's menu and chooses its one item; the Preferences window.
@@ -195,6 +216,96 @@ TEST_F(DesktopEndToEnd, TheChangeLogFromAChooserCanBeUsedAndClosed) {
         {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Escape")});
     ASSERT_TRUE(run->waitForFinished(30000));
     EXPECT_EQ(run->exitCode(), 0);
+}
+
+// The change log's Edit menu, used from the keyboard as the page has it
+// and on the desktop's own clipboard: Copy and Select All follow the page's
+// selection, what a read-only page cannot do is off (the first item the menu
+// offers is Copy with a selection, Select All without), and a menu left with
+// Escape leaves Ctrl+A working.
+TEST_F(DesktopEndToEnd, TheChangeLogsEditMenuFollowsThePage) {
+    if (!x.hasClipboardTool())
+        GTEST_SKIP() << "xclip is not installed";
+    if (!QFile::exists(QStringLiteral(TAVI_BUNDLE_DIR "/Contents/PlugIns/" TAVI_CHANGELOG_MODULE)))
+        GTEST_SKIP() << "the change log's web viewer is not built";
+    auto run = startOnDesktop({plainDocument(QStringLiteral("plain.pdf"))});
+    const qint64 pid = run->processId();
+    const QString chooser = x.waitForWindow(pid, kChooserTitle);
+    ASSERT_FALSE(chooser.isEmpty()) << "no chooser window";
+    x.click(menuTitle(x.geometry(chooser), "HelpMenu"));
+    x.keys({QStringLiteral("Down"), QStringLiteral("Return")});
+    const QString changeLog = x.waitForWindow(pid, kChangeLogTitle);
+    ASSERT_FALSE(changeLog.isEmpty()) << "no change-log window";
+    ASSERT_TRUE(x.waitForKeyboard(changeLog)) << "the change log did not get the keyboard";
+
+    const QString heading = QStringLiteral("Tavi Ai change log");
+    const QString nothing = QStringLiteral("nothing copied");
+    const QPoint page = x.geometry(changeLog).center();
+    const auto copied = [&] {
+        return XDesktop::waitFor([&] { return x.clipboard().startsWith(heading); }, 10000);
+    };
+    // The page loads on its own time: Select All and Copy until its text
+    // comes.
+    EXPECT_TRUE(XDesktop::waitFor([&] {
+        x.keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+        return x.clipboard().startsWith(heading);
+    })) << "the page's text never reached the clipboard";
+
+    // A menu left with Escape: Ctrl+A and Ctrl+C still reach the page.
+    x.click(page); // nothing selected
+    x.setClipboard(nothing);
+    ASSERT_TRUE(openEditMenuByKeyboard(pid)) << "the Edit menu did not open";
+    x.keys({QStringLiteral("Escape")});
+    x.keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+    EXPECT_TRUE(copied()) << "after Escape the clipboard holds " << x.clipboard().toStdString();
+
+    // With the page selected, the menu's first item is Copy.
+    x.keys({QStringLiteral("Escape")}); // the menu bar lets the keyboard go
+    x.setClipboard(nothing);
+    ASSERT_TRUE(openEditMenuByKeyboard(pid)) << "the Edit menu did not open";
+    x.keys({QStringLiteral("Return")});
+    EXPECT_TRUE(copied()) << "the first item was not Copy: the clipboard holds "
+                          << x.clipboard().toStdString();
+
+    // With nothing selected, it is Select All.
+    x.click(page);
+    x.setClipboard(nothing);
+    ASSERT_TRUE(openEditMenuByKeyboard(pid)) << "the Edit menu did not open";
+    x.keys({QStringLiteral("Return")});
+    x.keys({QStringLiteral("ctrl+c")});
+    EXPECT_TRUE(copied()) << "the first item was not Select All: the clipboard holds "
+                          << x.clipboard().toStdString();
+
+    x.keys({QStringLiteral("ctrl+w")});
+    EXPECT_TRUE(XDesktop::waitFor([&] { return !x.windowsOf(pid).contains(changeLog); }));
+    x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), chooser});
+    ASSERT_TRUE(x.waitForKeyboard(chooser));
+    x.keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(run->waitForFinished(30000));
+}
+
+// Ctrl+C in the details sheet's list puts the row's caption and value on
+// the desktop's clipboard.
+TEST_F(DesktopEndToEnd, CtrlCInTheSheetsListCopiesTheRow) {
+    if (!x.hasClipboardTool())
+        GTEST_SKIP() << "xclip is not installed";
+    const QString document = plainDocument(QStringLiteral("plain.pdf"));
+    auto run = startOnDesktop({document});
+    const qint64 pid = run->processId();
+    const QString chooser = x.waitForWindow(pid, kChooserTitle);
+    ASSERT_FALSE(chooser.isEmpty()) << "no chooser window";
+    const QString sheet = openTheSheet(pid, chooser);
+    ASSERT_FALSE(sheet.isEmpty()) << "the sheet did not open";
+    ASSERT_TRUE(x.waitForKeyboard(sheet)) << "the sheet did not get the keyboard";
+    x.setClipboard(QStringLiteral("nothing copied"));
+    // The list's first row, "File Name", below its header.
+    x.click(x.geometry(sheet).topLeft() + QPoint(20 + 100, 20 + 18 + 9));
+    x.keys({QStringLiteral("ctrl+c")});
+    const QString row = QStringLiteral("File Name\tplain.pdf");
+    EXPECT_TRUE(XDesktop::waitFor([&] { return x.clipboard() == row; }, 10000))
+        << "the clipboard holds " << x.clipboard().toStdString();
+    run->kill();
+    run->waitForFinished();
 }
 
 TEST_F(DesktopWithoutTrayEndToEnd, AStartWithoutDocumentsShowsThePreferencesAndEndsWithThem) {

@@ -1,8 +1,8 @@
 // The chooser on a real desktop: an X server with the openbox window
 // manager, a small screen, and a person's mouse and keys (xdotool). The
-// warning bubble leaves the menus within reach and stays on the screen, the
-// window keeps its size when the manager maximises it, and the list shows
-// that it has the keyboard.
+// warning bubble leaves the menus within reach of the mouse and the keyboard
+// and stays on the screen, the window keeps its size when the manager
+// maximises it, and the list shows that it has the keyboard.
 #include <QImage>
 #include <QRect>
 #include <QRegularExpression>
@@ -10,7 +10,6 @@
 
 #include "e2e/shell/EndToEndFixture.h"
 #include "e2e/shell/XDesktop.h"
-#include "e2e/shell/XServer.h"
 
 namespace {
 
@@ -105,8 +104,8 @@ protected:
         ASSERT_TRUE(XDesktop::waitFor([&] { return !menuOpen(); }));
     }
 
-    XServer x{QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
-              XServer::WindowManager};
+    XDesktop x{XServer::WindowManager,
+               QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight)};
     QString m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     QString m_xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
     std::unique_ptr<QProcess> m_program;
@@ -124,6 +123,40 @@ TEST_F(ChooserOnDesktop, MenusOpenByMouseWithTheBubbleShown) {
     closeMenu();
 
     EXPECT_EQ(m_program->state(), QProcess::Running);
+}
+
+// Where the bubble lies over the menu bar's titles, the menus still open
+// from the keyboard: Alt gives the bar the keyboard, the arrows walk it and
+// Return chooses. Window › Minimize, then File › Quit.
+TEST_F(ChooserOnDesktop, MenusOpenByKeyboardWithTheBubbleShown) {
+    // At the top of the screen the bubble has no room above the bar.
+    xdotool({QStringLiteral("windowmove"), m_chooser, QStringLiteral("100"), QStringLiteral("0")});
+    ASSERT_TRUE(XDesktop::waitFor([&] {
+        const QRect w = geometryOf(m_chooser);
+        return w.top() <= 1 && geometryOf(m_bubble).bottom() > w.top();
+    })) << "the bubble does not lie over the menu bar";
+    // The window takes the keyboard as it comes: the bubble beside it takes
+    // none.
+    ASSERT_TRUE(x.waitForKeyboard(m_chooser)) << "the chooser did not get the keyboard";
+
+    const auto openFirstMenu = [&] {
+        x.keys({QStringLiteral("alt")});
+        x.keys({QStringLiteral("Down")});
+        return XDesktop::waitFor([&] { return menuOpen(); });
+    };
+    ASSERT_TRUE(openFirstMenu()) << "Alt and Down did not open the File menu";
+    x.keys({QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Return")});
+    EXPECT_TRUE(XDesktop::waitFor([&] { return !x.isViewable(m_chooser); }))
+        << "Window › Minimize was not reached";
+
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_chooser});
+    ASSERT_TRUE(XDesktop::waitFor([&] { return x.isViewable(m_chooser); }));
+    ASSERT_TRUE(x.waitForKeyboard(m_chooser));
+    ASSERT_TRUE(openFirstMenu()) << "the menus did not open again";
+    // Quit is the File menu's last item: one step up from its first.
+    x.keys({QStringLiteral("Up"), QStringLiteral("Return")});
+    EXPECT_TRUE(m_program->waitForFinished(30000)) << "File › Quit was not reached";
+    EXPECT_EQ(m_program->exitCode(), 0);
 }
 
 TEST_F(ChooserOnDesktop, BubbleStaysOnTheScreenPointingAtTheIcon) {

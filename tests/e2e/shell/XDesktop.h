@@ -3,8 +3,8 @@
 // A desktop of the test's own (an X server of XServer's, with a window
 // manager and a system tray when asked) and the tools that drive it as a
 // person would: xdotool for the mouse and keys, xwininfo for where windows
-// are. With TAVI_TEST_SCREENSHOTS naming a folder, shot() saves the screen
-// there as a PNG (to look at; nothing is compared).
+// are, xclip for the clipboard. With TAVI_TEST_SCREENSHOTS naming a folder,
+// shot() saves the screen there as a PNG (to look at; nothing is compared).
 
 #include <QDir>
 #include <QFile>
@@ -47,10 +47,12 @@ public:
     QString waitForWindow(qint64 pid, const QString& name) const {
         QString found;
         waitFor([&] {
+            // --all: xdotool otherwise takes a window that meets any one
+            // of the conditions (any window of the process, say).
             const QString ids =
-                xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                         QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                         QString::number(pid), QStringLiteral("--name"),
+                xdotool({QStringLiteral("search"), QStringLiteral("--all"),
+                         QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                         QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
                          QLatin1Char('^') + QRegularExpression::escape(name) + QLatin1Char('$')});
             // The tray's icon may carry the same name, and show before the
             // window does.
@@ -93,6 +95,45 @@ public:
     bool isViewable(const QString& window) const {
         return runOnDisplay(xwininfo(), {QStringLiteral("-id"), window})
             .contains(QLatin1String("IsViewable"));
+    }
+
+    // Whether the window has the keyboard, once the window manager has given
+    // it. Keys that xdotool types reach the window that has the keyboard,
+    // whatever window they name (with --window the toolkit still hands them
+    // to its focused window): a test types only once this holds.
+    bool waitForKeyboard(const QString& window, int ms = 30000) const {
+        return waitFor([&] { return xdotool({QStringLiteral("getwindowfocus")}) == window; }, ms);
+    }
+
+    // Types keys (xdotool's names, "ctrl+a") into the window that has the
+    // keyboard, one after another.
+    void keys(const QStringList& names) const {
+        xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + names);
+    }
+
+    bool hasClipboardTool() const { return !xclip().isEmpty(); }
+
+    // The text on the desktop's clipboard; empty when there is none.
+    QString clipboard() const {
+        return runOnDisplay(xclip(), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                      QStringLiteral("clipboard")});
+    }
+
+    // Puts a text on the clipboard (xclip keeps it there until another
+    // program takes the clipboard).
+    void setClipboard(const QString& text) const {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display());
+        tool.setProcessEnvironment(env);
+        tool.setStandardOutputFile(QProcess::nullDevice());
+        tool.setStandardErrorFile(QProcess::nullDevice());
+        tool.start(xclip(), {QStringLiteral("-i"), QStringLiteral("-selection"),
+                             QStringLiteral("clipboard")});
+        tool.write(text.toUtf8());
+        tool.closeWriteChannel();
+        tool.waitForFinished(20000);
+        waitFor([&] { return clipboard() == text; });
     }
 
     // Clicks at a point of the screen with the given button (1 left, 3 right).
@@ -157,6 +198,7 @@ public:
 
 private:
     static QString xwininfo() { return QStandardPaths::findExecutable(QStringLiteral("xwininfo")); }
+    static QString xclip() { return QStandardPaths::findExecutable(QStringLiteral("xclip")); }
 
     QString runOnDisplay(const QString& program, const QStringList& arguments) const {
         if (program.isEmpty() || display().isEmpty())
