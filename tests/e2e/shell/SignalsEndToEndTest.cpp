@@ -93,8 +93,10 @@ TEST_F(SignalsEndToEnd, SigtermInTheFirstMomentsRunsTheClosingWork) {
         auto process = start({});
         const qint64 pid = process->processId();
         bool reached = false;
-        while (!(reached = point.reached(pid)) && process->state() == QProcess::Running)
-            QThread::msleep(1);
+        // waitForFinished keeps the process's state current: one that exits
+        // before the point ends the wait instead of being waited for forever.
+        while (!(reached = point.reached(pid)) && !process->waitForFinished(1)) {
+        }
         ASSERT_TRUE(reached);
         ::kill(pid_t(pid), SIGTERM);
         ASSERT_TRUE(process->waitForFinished(120000));

@@ -5,12 +5,11 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
-#include <QThread>
 
 // An Xvfb server of a test's own, of the given screen size, optionally with
 // the openbox window manager and the trayer system tray on it.
-// TAVI_TEST_XVFB_DISPLAY names the display to use; otherwise the first free
-// one from :90 on.
+// TAVI_TEST_XVFB_DISPLAY names the display to use; otherwise Xvfb takes the
+// first free one.
 class XServer {
 public:
     enum Parts { ServerOnly = 0, WindowManager = 1, Tray = 2 };
@@ -20,48 +19,39 @@ public:
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             return;
-        QList<int> candidates;
+        // Xvfb picks a free display itself and names it on its output once it
+        // takes connections; choosing one here races other tests that start a
+        // server at the same moment.
+        QStringList arguments;
         if (qEnvironmentVariableIsSet("TAVI_TEST_XVFB_DISPLAY"))
-            candidates.append(qEnvironmentVariableIntValue("TAVI_TEST_XVFB_DISPLAY"));
+            arguments << QStringLiteral(":%1").arg(
+                qEnvironmentVariableIntValue("TAVI_TEST_XVFB_DISPLAY"));
+        arguments << QStringLiteral("-displayfd") << QStringLiteral("1")
+                  << QStringLiteral("-screen") << QStringLiteral("0") << screen
+                  << QStringLiteral("-nolisten") << QStringLiteral("tcp");
+        m_server.setReadChannel(QProcess::StandardOutput);
+        m_server.setStandardErrorFile(QProcess::nullDevice());
+        m_server.start(xvfb, arguments);
+        if (!m_server.waitForStarted())
+            return;
+        // waitForReadyRead ends early when the server exits instead.
+        QByteArray named;
+        while (!named.endsWith('\n') && m_server.waitForReadyRead(60000))
+            named += m_server.readAll();
+        bool ok = false;
+        const int number = named.trimmed().toInt(&ok);
+        if (ok && m_server.state() == QProcess::Running)
+            m_display = QStringLiteral(":%1").arg(number);
         else
-            for (int n = 90; n < 130; ++n)
-                candidates.append(n);
-        for (const int n : candidates) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            m_server.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                                  QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
-                                  QStringLiteral("tcp")});
-            if (!m_server.waitForStarted())
-                return;
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            for (int waited = 0; waited < 60000; waited += 50) {
-                if (QFile::exists(socket) && m_server.state() == QProcess::Running) {
-                    m_display = QStringLiteral(":%1").arg(n);
-                    break;
-                }
-                if (m_server.state() != QProcess::Running)
-                    break; // taken meanwhile: the next one
-                QThread::msleep(50);
-            }
-            if (!m_display.isEmpty())
-                break;
-            m_server.kill();
-            m_server.waitForFinished();
-        }
+            stop(m_server);
         if (!m_display.isEmpty() && (parts & WindowManager))
             startWindowManager();
         if (!m_display.isEmpty() && (parts & Tray))
             startTray();
     }
     ~XServer() {
-        for (QProcess* process : {&m_tray, &m_manager, &m_server}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(5000))
-                    process->kill();
-            }
-        }
+        for (QProcess* process : {&m_tray, &m_manager, &m_server})
+            stop(*process);
     }
 
     // Empty when no server could be started (or no window manager or tray,
@@ -69,6 +59,16 @@ public:
     QString display() const { return m_display; }
 
 private:
+    static void stop(QProcess& process) {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
     QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
@@ -84,16 +84,42 @@ private:
             return;
         }
         const QString ready = m_dir.filePath(QStringLiteral("ready"));
+        QStringList arguments{QStringLiteral("--startup"), QStringLiteral("touch ") + ready};
+        const QString config = configWithMaximiseKey();
+        if (!config.isEmpty())
+            arguments << QStringLiteral("--config-file") << config;
         m_manager.setProcessEnvironment(environment());
-        m_manager.start(openbox, {QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
+        m_manager.start(openbox, arguments);
+        // waitForFinished, not a sleep, so that an openbox that gave up (another
+        // window manager already runs there) is seen at once.
         for (int waited = 0; waited < 60000; waited += 50) {
             if (QFile::exists(ready))
                 return;
-            if (m_manager.state() == QProcess::NotRunning)
+            if (m_manager.waitForFinished(50))
                 break;
-            QThread::msleep(50);
         }
         m_display.clear();
+    }
+
+    // openbox's own configuration with one key more, Super+F10, that toggles
+    // the active window's maximised state: a test can maximise as a person
+    // does without a double click, whose two clicks a loaded machine may hold
+    // apart for longer than the manager's double-click time. Empty (the
+    // manager's defaults) where the system has no configuration to start from.
+    QString configWithMaximiseKey() {
+        QFile system(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+        if (!system.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray text = system.readAll();
+        const qsizetype keyboard = text.indexOf("<keyboard>");
+        if (keyboard < 0)
+            return {};
+        text.insert(keyboard + qsizetype(sizeof("<keyboard>") - 1),
+                    "\n<keybind key=\"W-F10\"><action name=\"ToggleMaximize\"/></keybind>\n");
+        QFile config(m_dir.filePath(QStringLiteral("rc.xml")));
+        if (!config.open(QIODevice::WriteOnly) || config.write(text) != text.size())
+            return {};
+        return config.fileName();
     }
 
     // A tray at the screen's top right; it is ready once its window shows,
