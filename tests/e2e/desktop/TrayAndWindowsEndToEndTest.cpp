@@ -209,7 +209,7 @@ TEST_F(DesktopEndToEnd, TheChangeLogFromAChooserCanBeUsedAndClosed) {
         {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+w")});
     EXPECT_TRUE(XDesktop::waitFor([&] { return !x.windowsOf(pid).contains(changeLog); }))
         << "the change-log window could not be closed";
-    EXPECT_EQ(run->state(), QProcess::Running) << "closing it must not end the run";
+    EXPECT_TRUE(stillRunning(*run)) << "closing it must not end the run";
 
     x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), chooser});
     x.xdotool(

@@ -122,7 +122,7 @@ TEST_F(ChooserOnDesktop, MenusOpenByMouseWithTheBubbleShown) {
     EXPECT_TRUE(XDesktop::waitFor([&] { return menuOpen(); })) << "File did not open by mouse";
     closeMenu();
 
-    EXPECT_EQ(m_program->state(), QProcess::Running);
+    EXPECT_TRUE(stillRunning(*m_program));
 }
 
 // Where the bubble lies over the menu bar's titles, the menus still open

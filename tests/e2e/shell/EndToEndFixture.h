@@ -214,6 +214,13 @@ protected:
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
+    // Whether the process still runs. A QProcess learns of an exit only when
+    // it is waited on or its events are processed: its state alone can say
+    // "running" of a process that ended long ago.
+    static bool stillRunning(QProcess& process) {
+        return !process.waitForFinished(0) && process.state() == QProcess::Running;
+    }
+
     // Looks every few milliseconds until the condition holds. The deadline
     // only ends a test that fails: a passing one never comes near it, on a
     // loaded machine as on an idle one.

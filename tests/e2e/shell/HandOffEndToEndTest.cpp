@@ -39,7 +39,7 @@ TEST_F(HandOffEndToEnd, ABusyRunTakesAHandOffAndLaunchesItWithItsOwnDocuments) {
     auto second = start({extra});
     ASSERT_TRUE(second->waitForFinished(120000));
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_EQ(first->state(), QProcess::Running) << "taken while the first was busy";
+    EXPECT_TRUE(stillRunning(*first)) << "taken while the first was busy";
     QFile(path("go on")).open(QIODevice::WriteOnly);
     EXPECT_TRUE(waitForLog(QStringLiteral("handed over: 1")));
 

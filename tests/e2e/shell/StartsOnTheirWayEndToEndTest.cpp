@@ -35,7 +35,7 @@ TEST_F(StartsOnTheirWayEndToEnd, AStartStillLoadingJoinsTheLaunch) {
 
     auto first = start({a});
     ASSERT_TRUE(waitForLog(kWaiting)) << "the run waits for the start on its way";
-    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_TRUE(stillRunning(*first));
     releaseHeldStarts();
     ASSERT_TRUE(loading->waitForFinished(120000));
     EXPECT_EQ(loading->exitCode(), 0);

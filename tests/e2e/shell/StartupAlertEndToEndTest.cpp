@@ -21,17 +21,15 @@ protected:
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     }
 
-    // The visible windows of the process, once there is one.
+    // The first visible window of the process, once there is one.
     QString windowOf(const QProcess& process) {
-        for (int waited = 0; waited < 30000; waited += 100) {
-            const QString found =
-                xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                         QStringLiteral("--pid"), QString::number(process.processId())});
-            if (!found.isEmpty())
-                return found.section(QLatin1Char('\n'), 0, 0);
-            QThread::msleep(100);
-        }
-        return {};
+        QString found;
+        waitUntil([&] {
+            found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--pid"), QString::number(process.processId())});
+            return !found.isEmpty();
+        });
+        return found.section(QLatin1Char('\n'), 0, 0);
     }
 
     XServer x;
@@ -59,7 +57,7 @@ TEST_F(StartupAlertEndToEnd, DocumentsHandedOverDuringAnOpeningAlertJoinTheFirst
     auto second = startProcess(program(), {b}, env);
     ASSERT_TRUE(second->waitForFinished(120000));
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_EQ(first->state(), QProcess::Running) << "the alert still waits";
+    EXPECT_TRUE(stillRunning(*first)) << "the alert still waits";
 
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), alert});
     xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
