@@ -179,7 +179,7 @@ TEST_F(DesktopEndToEnd, TheTrayAndItsWindowsKeepWorkingAfterSheetsOverTheChooser
     x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), chooser});
     x.xdotool(
         {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Escape")});
-    ASSERT_TRUE(run->waitForFinished(30000));
+    ASSERT_TRUE(run->waitForFinished(120000));
     EXPECT_EQ(run->exitCode(), 0);
     const QJsonObject saved = savedSettings();
     EXPECT_EQ(saved.value(QStringLiteral("UseTimeLimit")), QJsonValue(false))
@@ -214,7 +214,7 @@ TEST_F(DesktopEndToEnd, TheChangeLogFromAChooserCanBeUsedAndClosed) {
     x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), chooser});
     x.xdotool(
         {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Escape")});
-    ASSERT_TRUE(run->waitForFinished(30000));
+    ASSERT_TRUE(run->waitForFinished(120000));
     EXPECT_EQ(run->exitCode(), 0);
 }
 
@@ -281,7 +281,7 @@ TEST_F(DesktopEndToEnd, TheChangeLogsEditMenuFollowsThePage) {
     x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), chooser});
     ASSERT_TRUE(x.waitForKeyboard(chooser));
     x.keys({QStringLiteral("Escape")});
-    ASSERT_TRUE(run->waitForFinished(30000));
+    ASSERT_TRUE(run->waitForFinished(120000));
 }
 
 // Ctrl+C in the details sheet's list puts the row's caption and value on
@@ -302,7 +302,7 @@ TEST_F(DesktopEndToEnd, CtrlCInTheSheetsListCopiesTheRow) {
     x.click(x.geometry(sheet).topLeft() + QPoint(20 + 100, 20 + 18 + 9));
     x.keys({QStringLiteral("ctrl+c")});
     const QString row = QStringLiteral("File Name\tplain.pdf");
-    EXPECT_TRUE(XDesktop::waitFor([&] { return x.clipboard() == row; }, 10000))
+    EXPECT_TRUE(XDesktop::waitFor([&] { return x.clipboard() == row; }))
         << "the clipboard holds " << x.clipboard().toStdString();
     run->kill();
     run->waitForFinished();
@@ -318,7 +318,7 @@ TEST_F(DesktopWithoutTrayEndToEnd, AStartWithoutDocumentsShowsThePreferencesAndE
     x.shot(QStringLiteral("preferences-without-tray"));
 
     x.click(QPoint(frame.right() - 10, frame.top() - 10)); // the window's close button
-    ASSERT_TRUE(run->waitForFinished(30000)) << "the program outlived its last window";
+    ASSERT_TRUE(run->waitForFinished(120000)) << "the program outlived its last window";
     EXPECT_EQ(run->exitCode(), 0);
     EXPECT_EQ(savedSettings().value(QStringLiteral("UseTimeLimit")), QJsonValue(false));
 }

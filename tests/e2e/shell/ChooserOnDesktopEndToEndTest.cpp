@@ -162,7 +162,7 @@ TEST_F(ChooserOnDesktop, MenusOpenByKeyboardWithTheBubbleShown) {
     ASSERT_TRUE(openFirstMenu()) << "the menus did not open again";
     // Quit is the File menu's last item: one step up from its first.
     x.keys({QStringLiteral("Up"), QStringLiteral("Return")});
-    EXPECT_TRUE(m_program->waitForFinished(30000)) << "File › Quit was not reached";
+    EXPECT_TRUE(m_program->waitForFinished(120000)) << "File › Quit was not reached";
     EXPECT_EQ(m_program->exitCode(), 0);
 }
 

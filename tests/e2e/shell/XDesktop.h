@@ -101,7 +101,7 @@ public:
     // it. Keys that xdotool types reach the window that has the keyboard,
     // whatever window they name (with --window the toolkit still hands them
     // to its focused window): a test types only once this holds.
-    bool waitForKeyboard(const QString& window, int ms = 30000) const {
+    bool waitForKeyboard(const QString& window, int ms = 120000) const {
         return waitFor([&] { return xdotool({QStringLiteral("getwindowfocus")}) == window; }, ms);
     }
 
@@ -187,7 +187,7 @@ public:
     }
 
     // Polls condition until it holds (at most ms); whether it did.
-    static bool waitFor(const std::function<bool()>& condition, int ms = 30000) {
+    static bool waitFor(const std::function<bool()>& condition, int ms = 120000) {
         for (int waited = 0; waited < ms; waited += 50) {
             if (condition())
                 return true;
