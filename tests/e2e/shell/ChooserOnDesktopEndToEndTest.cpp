@@ -168,19 +168,20 @@ TEST_F(ChooserOnDesktop, MenusOpenByKeyboardWithTheBubbleShown) {
 
 TEST_F(ChooserOnDesktop, BubbleStaysOnTheScreenPointingAtTheIcon) {
     xdotool({QStringLiteral("windowmove"), m_chooser, QStringLiteral("0"), QStringLiteral("200")});
-    ASSERT_TRUE(XDesktop::waitFor([&] { return geometryOf(m_chooser).left() <= 1; }));
-    QRect b;
+    // The bubble follows the window once the window has moved: what counts
+    // is where it comes to rest.
+    QRect w, b;
     EXPECT_TRUE(XDesktop::waitFor([&] {
+        w = geometryOf(m_chooser);
         b = geometryOf(m_bubble);
-        return b.left() >= 0;
-    })) << "the bubble starts at x = "
-        << b.left();
-    const QRect w = geometryOf(m_chooser);
-    const int icon = w.left() + 17 + 23; // the middle of the document icon
-    EXPECT_LE(b.left() + 12, icon);
-    EXPECT_GE(b.right() - 12, icon);
-    // Room above: the bubble leaves the menu bar free.
-    EXPECT_LE(b.bottom(), w.top());
+        const int icon = w.left() + 17 + 23; // the middle of the document icon
+        // On the screen, its arrow at the icon, and above the window, which
+        // leaves the menu bar free.
+        return w.left() <= 1 && b.left() >= 0 && b.left() + 12 <= icon && b.right() - 12 >= icon &&
+               b.bottom() <= w.top();
+    })) << "chooser at "
+        << w.x() << "," << w.y() << ", bubble at " << b.x() << "," << b.y() << " " << b.width()
+        << "x" << b.height();
 }
 
 TEST_F(ChooserOnDesktop, MaximisingKeepsTheSize) {
