@@ -146,9 +146,9 @@ struct Survey {
 
 // One pass over the file. With docInfo it looks for "/DOCINFO" (only the
 // toolkit's PostScript reader reads it). From lateFrom on (negative:
-// nowhere) it looks for "/DOCINFO", and with atEnd also for kAtEndMarkers. A pass that reaches the
-// end also learns the content test's answer for the whole file, which the
-// kind step of the same reading then takes.
+// nowhere) it looks for "/DOCINFO", and with atEnd also for kAtEndMarkers.
+// A pass that reaches the end also learns the content test's answer for
+// the whole file, which the kind step of the same reading then takes.
 Survey survey(const QString& path, bool docInfo, qint64 lateFrom, bool atEnd) {
     Survey result;
     FileChunks chunks(path);

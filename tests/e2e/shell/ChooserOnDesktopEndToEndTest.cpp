@@ -74,6 +74,18 @@ protected:
                      value("Height"));
     }
 
+    // Where the chooser and its bubble are, for a failure's message.
+    static std::string places(const QRect& chooser, const QRect& bubble) {
+        return QStringLiteral("chooser at %1,%2, bubble at %3,%4 %5x%6")
+            .arg(chooser.x())
+            .arg(chooser.y())
+            .arg(bubble.x())
+            .arg(bubble.y())
+            .arg(bubble.width())
+            .arg(bubble.height())
+            .toStdString();
+    }
+
     QString chooser() {
         return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                         QStringLiteral("--name"), QStringLiteral("Notification")})
@@ -139,9 +151,8 @@ TEST_F(ChooserOnDesktop, MenusOpenByKeyboardWithTheBubbleShown) {
         w = geometryOf(m_chooser);
         b = geometryOf(m_bubble);
         return w.top() <= 30 && b.bottom() > w.top();
-    })) << "the bubble does not lie over the menu bar: chooser at "
-        << w.x() << "," << w.y() << ", bubble at " << b.x() << "," << b.y() << " " << b.width()
-        << "x" << b.height();
+    })) << "the bubble does not lie over the menu bar: "
+        << places(w, b);
     // The window takes the keyboard as it comes: the bubble beside it takes
     // none.
     ASSERT_TRUE(x.waitForKeyboard(m_chooser)) << "the chooser did not get the keyboard";
@@ -179,9 +190,7 @@ TEST_F(ChooserOnDesktop, BubbleStaysOnTheScreenPointingAtTheIcon) {
         // leaves the menu bar free.
         return w.left() <= 1 && b.left() >= 0 && b.left() + 12 <= icon && b.right() - 12 >= icon &&
                b.bottom() <= w.top();
-    })) << "chooser at "
-        << w.x() << "," << w.y() << ", bubble at " << b.x() << "," << b.y() << " " << b.width()
-        << "x" << b.height();
+    })) << places(w, b);
 }
 
 TEST_F(ChooserOnDesktop, MaximisingKeepsTheSize) {
