@@ -8,17 +8,29 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
 
 // How many process ids, the caller's own and those below it, are looked at
 // before /proc is listed.
 constexpr pid_t kRecentIds = 256;
+
+// A walk looks at the processes in blocks of this many. Helper threads
+// start once this many blocks are listed, and are at most this many.
+constexpr size_t kBlockSize = 256;
+constexpr size_t kBlocksBeforeHelp = 2;
+constexpr size_t kMostHelpers = 6;
 
 // A /proc entry that names a process: digits only, no leading zero. Its
 // number, or 0 for any other entry.
@@ -110,27 +122,96 @@ std::optional<StatLine> parseStat(const std::string& line) {
 
 } // namespace
 
-void ProcessTable::walk(const std::function<void(pid_t pid, std::string_view executable)>& visit) {
-    char link[NAME_MAX + 8];
-    char target[PATH_MAX];
-    forEachProcess([&](int procFd, const char* name, pid_t pid) {
-        const size_t length = std::strlen(name);
-        std::memcpy(link, name, length);
-        std::memcpy(link + length, "/exe", 5);
-        const ssize_t read = ::readlinkat(procFd, link, target, sizeof target);
-        // Gone, a kernel thread, or not ours to read.
-        if (read > 0 && read < static_cast<ssize_t>(sizeof target))
-            visit(pid, std::string_view(target, static_cast<size_t>(read)));
+std::vector<ProcessTable::Entry> ProcessTable::walk() {
+    const int procFd = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (procFd < 0)
+        return {};
+
+    // The listing is cut into blocks. Each look at a process is a system
+    // call of its own that waits for nothing, so once the listing proves
+    // long, helper threads look at the blocks already listed while the
+    // listing goes on; then this thread helps them.
+    struct Block {
+        std::vector<pid_t> pids;
+        std::vector<Entry> found;
+    };
+    std::mutex mutex;
+    std::condition_variable blocksListed;
+    std::vector<std::unique_ptr<Block>> blocks;
+    size_t nextBlock = 0;
+    bool listingDone = false;
+
+    auto lookAt = [procFd](Block& block) {
+        char link[24];
+        char target[PATH_MAX];
+        for (const pid_t pid : block.pids) {
+            std::snprintf(link, sizeof link, "%d/exe", static_cast<int>(pid));
+            const ssize_t read = ::readlinkat(procFd, link, target, sizeof target);
+            // Gone, a kernel thread, or not ours to read.
+            if (read > 0 && read < static_cast<ssize_t>(sizeof target))
+                block.found.push_back({pid, std::string(target, static_cast<size_t>(read))});
+        }
+    };
+    auto help = [&] {
+        for (;;) {
+            std::unique_lock lock(mutex);
+            blocksListed.wait(lock, [&] { return nextBlock < blocks.size() || listingDone; });
+            if (nextBlock == blocks.size())
+                return;
+            Block& block = *blocks[nextBlock++];
+            lock.unlock();
+            lookAt(block);
+        }
+    };
+
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // One core is left to the program that waits for the walk.
+    const size_t helpers = std::min<size_t>(cores > 2 ? cores - 2 : 1, kMostHelpers);
+    std::vector<std::thread> threads;
+    auto pending = std::make_unique<Block>();
+    auto hand = [&](std::unique_ptr<Block> block) {
+        {
+            const std::lock_guard lock(mutex);
+            blocks.push_back(std::move(block));
+        }
+        blocksListed.notify_one();
+        if (blocks.size() == kBlocksBeforeHelp) {
+            for (size_t i = 0; i < helpers; ++i) {
+                try {
+                    threads.emplace_back(help);
+                } catch (const std::system_error&) {
+                    break; // the threads there are, and this one, do the looks
+                }
+            }
+        }
+    };
+    forEachProcess([&](int, const char*, pid_t pid) {
+        pending->pids.push_back(pid);
+        if (pending->pids.size() == kBlockSize) {
+            hand(std::move(pending));
+            pending = std::make_unique<Block>();
+        }
         return true;
     });
-}
+    if (!pending->pids.empty())
+        hand(std::move(pending));
+    {
+        const std::lock_guard lock(mutex);
+        listingDone = true;
+    }
+    blocksListed.notify_all();
+    help();
+    for (std::thread& thread : threads)
+        thread.join();
+    ::close(procFd);
 
-std::vector<ProcessTable::Entry> ProcessTable::walk() {
     std::vector<Entry> result;
-    result.reserve(1024);
-    walk([&](pid_t pid, std::string_view executable) {
-        result.push_back({pid, std::string(executable)});
-    });
+    size_t count = 0;
+    for (const auto& block : blocks)
+        count += block->found.size();
+    result.reserve(count);
+    for (const auto& block : blocks)
+        std::move(block->found.begin(), block->found.end(), std::back_inserter(result));
     return result;
 }
 
@@ -208,7 +289,7 @@ bool ProcessTable::anyRunsFile(dev_t device, ino_t inode) {
 }
 
 long long ProcessTable::nowMs() {
-    timespec now {};
+    timespec now{};
     if (::clock_gettime(CLOCK_BOOTTIME, &now) != 0)
         return -1;
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;

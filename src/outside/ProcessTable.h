@@ -2,10 +2,8 @@
 
 #include <sys/types.h>
 
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // The running processes of this machine, read from /proc: the one walk of
@@ -24,23 +22,21 @@ public:
 
     // What tells one run of a program from another and what it is doing now.
     struct Details {
-        uid_t user = 0;     // the user the process runs as
-        dev_t device = 0;   // the executable file's device
-        ino_t inode = 0;    // and inode: the same file whatever path started it
+        uid_t user = 0;          // the user the process runs as
+        dev_t device = 0;        // the executable file's device
+        ino_t inode = 0;         // and inode: the same file whatever path started it
         long long startedMs = 0; // when it started, in ms since boot
-        char state = '?';   // the state letter of /proc/PID/stat
+        char state = '?';        // the state letter of /proc/PID/stat
         // Stopped (Ctrl-Z, SIGSTOP) or held by a debugger: it does nothing
         // until someone else lets it go on.
         bool stopped() const { return state == 'T' || state == 't'; }
     };
 
     // One listing of /proc and one readlink per process, nothing else:
-    // visit sees every process whose executable can be read, in the order
-    // /proc lists them. The executable's bytes are valid during the call
-    // only; the walk itself allocates nothing per process.
-    static void walk(const std::function<void(pid_t pid, std::string_view executable)>& visit);
-
-    // The same walk gathered into a list.
+    // every process whose executable can be read, in the order /proc lists
+    // them. With many processes the looks are shared among threads, so the
+    // walk's time does not grow with the process count as one thread's
+    // would.
     static std::vector<Entry> walk();
 
     // The details of one process; nothing when it is gone (ended, even if

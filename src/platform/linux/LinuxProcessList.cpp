@@ -8,10 +8,11 @@
 #include <csignal>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <vector>
 
 #include "outside/ProcessTable.h"
 
@@ -45,16 +46,17 @@ public:
         // Many processes run the same file (shells, workers, a build's
         // compilers): each path is decoded once and its text shared.
         std::unordered_map<std::string, QString, PathHash, std::equal_to<>> names;
-        ProcessTable::walk([&](pid_t pid, std::string_view executable) {
-            auto name = names.find(executable);
+        const std::vector<ProcessTable::Entry> walk = ProcessTable::walk();
+        for (const ProcessTable::Entry& process : walk) {
+            auto name = names.find(process.executable);
             if (name == names.end())
                 name = names
-                           .emplace(std::string(executable),
-                                    QFile::decodeName(QByteArray(
-                                        executable.data(), qsizetype(executable.size()))))
+                           .emplace(process.executable, QFile::decodeName(QByteArray(
+                                                            process.executable.data(),
+                                                            qsizetype(process.executable.size()))))
                            .first;
-            result.append({pid, name->second});
-        });
+            result.append({process.pid, name->second});
+        }
         m_lastCount = result.size();
         return result;
     }

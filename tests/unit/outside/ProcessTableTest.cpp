@@ -122,7 +122,7 @@ TEST_F(ProcessTableTest, AStoppedProcessWithAnAwkwardName) {
 TEST_F(ProcessTableTest, EndedThenCollected) {
     const struct stat file = statOf(program);
     ASSERT_EQ(::kill(child, SIGKILL), 0);
-    siginfo_t info {};
+    siginfo_t info{};
     // Ended but not yet collected: it runs no file and has no details.
     ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
     EXPECT_FALSE(ProcessTable::details(child).has_value());
@@ -138,6 +138,48 @@ TEST_F(ProcessTableTest, EndedThenCollected) {
     EXPECT_FALSE(ProcessTable::details(0).has_value());
     EXPECT_FALSE(ProcessTable::details(-5).has_value());
     EXPECT_FALSE(ProcessTable::environment(0).has_value());
+}
+
+// Hundreds of processes are looked at by several threads while the listing
+// goes on: each is found once, with its own file, and the order stays the
+// listing's.
+TEST(ProcessTable, AWalkOfManyProcessesFindsEachOnce) {
+    constexpr int kChildren = 1200;
+    std::vector<pid_t> children;
+    for (int i = 0; i < kChildren; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    const std::vector<ProcessTable::Entry> all = ProcessTable::walk();
+    for (const pid_t pid : children)
+        ::kill(pid, SIGKILL);
+    for (const pid_t pid : children)
+        ::waitpid(pid, nullptr, 0);
+
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self);
+    ASSERT_GT(length, 0);
+    const std::string executable(self, static_cast<size_t>(length));
+    for (const pid_t pid : children) {
+        const auto found =
+            std::count_if(all.begin(), all.end(),
+                          [&](const ProcessTable::Entry& entry) { return entry.pid == pid; });
+        ASSERT_EQ(found, 1) << pid;
+    }
+    for (const ProcessTable::Entry& entry : all) {
+        if (std::find(children.begin(), children.end(), entry.pid) != children.end()) {
+            EXPECT_EQ(entry.executable, executable) << entry.pid;
+        }
+    }
+    // /proc lists processes by rising id.
+    EXPECT_TRUE(std::is_sorted(
+        all.begin(), all.end(),
+        [](const ProcessTable::Entry& a, const ProcessTable::Entry& b) { return a.pid < b.pid; }));
 }
 
 } // namespace
