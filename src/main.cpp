@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "outside/ProcessWalkAhead.h"
 #include "shell/instance/door/ApplicationEntry.h"
 #include "shell/instance/door/CommandLineDocuments.h"
 #include "shell/instance/door/FrontDoor.h"
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
     if (door.outcome == FrontDoor::Outcome::HandedOff)
         return 0;
 
+    // Which versions run is asked soon after the application has loaded:
+    // the walk of the process list that tells runs while it loads.
+    ProcessWalkAhead walkAhead(door.outcome == FrontDoor::Outcome::Primary);
     const std::string module = applicationModule();
     void* application = ::dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
     const auto entry =
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
                               left.data(),
                               left.size(),
                               holders.data(),
-                              holders.size()};
+                              holders.size(),
+                              &walkAhead};
     return entry(argc, argv, &state);
 }

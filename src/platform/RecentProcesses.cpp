@@ -4,10 +4,59 @@
 
 namespace {
 
-RecentProcesses::Walk g_walk;
-qint64 g_walkedAtUs = 0;
+struct Kept {
+    RecentProcesses::Walk walk;
+    qint64 walkedAtUs = 0;
+    // The list that made the walk: another one's walk answers nothing here.
+    const ProcessList* list = nullptr;
+    // Dropped: the walk still shows every start of this program made before
+    // it, but no longer which programs run.
+    bool dropped = false;
+};
+Kept g_kept;
+// Whether starts of this program are watched for, from the next walk on.
+bool g_watching = false;
+
+// The next walk of the list was begun ahead, at g_ahead's time.
+bool g_walkedAhead = false;
+Kept g_ahead;
+
+// The start of a walk: from here on, a start of this program is noted even
+// if the walk misses it.
+Kept begin() {
+    ProcessList& list = ProcessList::instance();
+    if (g_watching)
+        list.watchOwnStarts();
+    return {nullptr, Clock::instance().microseconds(), &list, false};
+}
+
+RecentProcesses::Walk keep(Kept walk, QList<RunningProcess> processes) {
+    walk.walk = std::make_shared<const QList<RunningProcess>>(std::move(processes));
+    g_kept = walk;
+    return g_kept.walk;
+}
+
+// The last walk, once the one begun at start-up has ended; null when it
+// was made by another list.
+const Kept& last() {
+    if (g_walkedAhead) {
+        g_walkedAhead = false;
+        if (g_ahead.list == &ProcessList::instance())
+            keep(g_ahead, ProcessList::instance().processes());
+    }
+    if (g_kept.list != &ProcessList::instance())
+        g_kept = {};
+    return g_kept;
+}
 
 } // namespace
+
+void RecentProcesses::walkedAhead(qint64 ageUs, bool watchStarts) {
+    ProcessList& list = ProcessList::instance();
+    g_watching = watchStarts;
+    g_ahead = {nullptr, Clock::instance().microseconds() - ageUs, &list, false};
+    g_walkedAhead = true;
+}
 
 RecentProcesses::Walk RecentProcesses::get() {
     Walk walk = current();
@@ -15,20 +64,33 @@ RecentProcesses::Walk RecentProcesses::get() {
 }
 
 RecentProcesses::Walk RecentProcesses::current() {
+    const Kept& kept = last();
     // A clock that went back (another clock in a test) makes no walk young.
-    const qint64 ageUs = Clock::instance().microseconds() - g_walkedAtUs;
-    return g_walk && ageUs >= 0 && ageUs <= kMaxAgeMs * 1000 ? g_walk : nullptr;
+    const qint64 ageUs = Clock::instance().microseconds() - kept.walkedAtUs;
+    return kept.walk && !kept.dropped && ageUs >= 0 && ageUs <= kMaxAgeMs * 1000 ? kept.walk
+                                                                                 : nullptr;
 }
 
 RecentProcesses::Walk RecentProcesses::fresh() {
-    // The age counts from before the walk: a program that starts during it
-    // may be missed by it.
-    const qint64 start = Clock::instance().microseconds();
-    g_walk = std::make_shared<const QList<RunningProcess>>(ProcessList::instance().processes());
-    g_walkedAtUs = start;
-    return g_walk;
+    last();
+    const Kept walk = begin();
+    return keep(walk, ProcessList::instance().processes());
+}
+
+RecentProcesses::Walk RecentProcesses::withEveryStart() {
+    const Kept& kept = last();
+    return kept.walk && g_watching && !ProcessList::instance().ownStartSinceWatch() ? kept.walk
+                                                                                    : fresh();
+}
+
+void RecentProcesses::stopWatchingStarts() {
+    if (!g_watching)
+        return;
+    g_watching = false;
+    ProcessList::instance().endOwnStartWatch();
 }
 
 void RecentProcesses::drop() {
-    g_walk.reset();
+    last();
+    g_kept.dropped = true;
 }

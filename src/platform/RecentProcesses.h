@@ -13,6 +13,8 @@
 // is worth keeping; a walk older than kMaxAgeMs is never used, so a program
 // started meanwhile is seen within that time. What the program itself does
 // to the process list (a launch, a quit request) drops the walk at once.
+// Starts of this program itself are watched for: a walk that no start of it
+// has followed still shows all of them, whatever its age.
 class RecentProcesses {
 public:
     static constexpr qint64 kMaxAgeMs = 500;
@@ -29,6 +31,22 @@ public:
 
     // A new walk, which later calls of get() share.
     static Walk fresh();
+
+    // A walk that shows every process running this program's own file now:
+    // the last walk, however old, when starts are watched for and the file
+    // has not been started since that walk began, otherwise a new one. (It
+    // may also show some that have ended since.)
+    static Walk withEveryStart();
+
+    // The list's next walk is one begun ageUs ago, ahead of the program's
+    // loading (ProcessList::takeOver): it counts as made then. watchStarts:
+    // starts of this program have been watched for since before it began,
+    // and are from then on, for withEveryStart().
+    static void walkedAhead(qint64 ageUs, bool watchStarts);
+
+    // Starts of this program no longer matter: withEveryStart() walks anew
+    // at every call.
+    static void stopWatchingStarts();
 
     // A process may have started or ended by the program's own doing: the
     // next get() walks anew.

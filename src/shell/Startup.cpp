@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <functional>
 
+#include "outside/ProcessWalkAhead.h"
 #include "platform/AppHost.h"
 #include "platform/Automation.h"
+#include "platform/RecentProcesses.h"
 #include "platform/qt/DeferredIconEngine.h"
 #include "platform/qt/QtAlerts.h"
 #include "platform/qt/QtDocumentIcons.h"
@@ -48,6 +50,14 @@ int run(char** argv, const TaviDoorState& door) {
     QCoreApplication::setApplicationName(QStringLiteral(TAVI_APP_NAME));
     SingleInstance instance(QFile::decodeName(door.folder));
     const SingleInstance::Outcome outcome = instance.adopt(door);
+    // The front door began the walk of the process list that tells which
+    // versions run, and an instance's watch for later starts of the
+    // program, whose documents join it.
+    if (door.walkAhead) {
+        ProcessList::instance().takeOver(*door.walkAhead);
+        RecentProcesses::walkedAhead(door.walkAhead->ageUs(),
+                                     outcome == SingleInstance::Outcome::Primary);
+    }
     const bool noDocuments = door.documentCount == 0;
 
     // Without a display nothing can be shown, and nothing has been handed
@@ -81,9 +91,11 @@ int run(char** argv, const TaviDoorState& door) {
 
     TerminationSignals::install();
     const bool serving = outcome == SingleInstance::Outcome::Primary && instance.serve();
-    if (outcome == SingleInstance::Outcome::Primary && !serving)
+    if (outcome == SingleInstance::Outcome::Primary && !serving) {
         std::fprintf(stderr, "%s: later starts cannot hand over their documents (%s)\n",
                      TAVI_APP_NAME, qPrintable(instance.errorString()));
+        RecentProcesses::stopWatchingStarts();
+    }
 
     Texts::installTranslator(QLocale::system());
     _InitFileTypes();

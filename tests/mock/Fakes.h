@@ -96,7 +96,10 @@ class FakeProcessList : public ProcessList {
 public:
     // A walk of another process list is not this one's.
     FakeProcessList() { RecentProcesses::drop(); }
-    ~FakeProcessList() override { RecentProcesses::drop(); }
+    ~FakeProcessList() override {
+        RecentProcesses::drop();
+        RecentProcesses::stopWatchingStarts();
+    }
 
     QList<RunningProcess> processes() override {
         ++walks;
@@ -131,7 +134,15 @@ public:
             return onQuit(pid);
         return true;
     }
+    // Starts of the program itself: whether one came since the watch
+    // began (by default always, as a list that cannot tell).
+    void watchOwnStarts() override { ++ownStartWatches; }
+    bool ownStartSinceWatch() override { return ownStartSeen; }
+    void endOwnStartWatch() override { ++ownStartWatchEnds; }
     QList<RunningProcess> running;
+    bool ownStartSeen = true;
+    int ownStartWatches = 0;
+    int ownStartWatchEnds = 0;
     QHash<qint64, ProcessDetails> detailsOf;
     QHash<qint64, QList<QByteArray>> environmentOf;
     QList<qint64> quitRequests;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -14,7 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "outside/FileOpenWatch.h"
 #include "outside/ProcessTable.h"
+#include "outside/ProcessWalkAhead.h"
 
 namespace {
 
@@ -46,7 +49,9 @@ public:
         // Many processes run the same file (shells, workers, a build's
         // compilers): each path is decoded once and its text shared.
         std::unordered_map<std::string, QString, PathHash, std::equal_to<>> names;
-        const std::vector<ProcessTable::Entry> walk = ProcessTable::walk();
+        const std::vector<ProcessTable::Entry> walk =
+            m_ahead ? m_ahead->take() : ProcessTable::walk();
+        m_ahead = nullptr;
         for (const ProcessTable::Entry& process : walk) {
             auto name = names.find(process.executable);
             if (name == names.end())
@@ -117,9 +122,31 @@ public:
         return sent;
     }
 
+    void watchOwnStarts() override {
+        if (!m_ownStarts)
+            m_ownStarts = std::make_unique<FileOpenWatch>("/proc/self/exe");
+        m_ownStarts->restart();
+    }
+
+    bool ownStartSinceWatch() override { return !m_ownStarts || m_ownStarts->opened(); }
+
+    void takeOver(ProcessWalkAhead& ahead) override {
+        m_ahead = &ahead;
+        if (std::unique_ptr<FileOpenWatch> watch = ahead.takeWatch())
+            m_ownStarts = std::move(watch);
+    }
+
+    void endOwnStartWatch() override {
+        if (m_ownStarts)
+            m_ownStarts->stop();
+    }
+
 private:
     // The size of the last walk, to size the next one's list at once.
     qsizetype m_lastCount = 1024;
+    std::unique_ptr<FileOpenWatch> m_ownStarts;
+    // A walk begun ahead, which the next walk takes.
+    ProcessWalkAhead* m_ahead = nullptr;
 };
 
 } // namespace

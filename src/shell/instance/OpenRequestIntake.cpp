@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "platform/AppHost.h"
+#include "platform/RecentProcesses.h"
 #include "shell/DocumentFailure.h"
 #include "shell/DropApplication.h"
 #include "shell/instance/OpenRequestInbox.h"
@@ -103,7 +104,16 @@ bool OpenRequestIntake::closeIfNoneToCome() {
     // it, are documents to come. A start that came up after the program's
     // recent walk would be told that it is too late: the look that closes
     // the inbox walks the process list now.
-    return !startsUnderWay(StartsUnderWay::Look::Now) && (!m_inbox || m_inbox->closeIfEmpty());
+    return !startsUnderWay(StartsUnderWay::Look::Now) && closeInbox();
+}
+
+bool OpenRequestIntake::closeInbox() {
+    if (m_inbox && !m_inbox->closeIfEmpty())
+        return false;
+    // Nothing is handed over from here on: later starts of the program
+    // form a batch of their own.
+    RecentProcesses::stopWatchingStarts();
+    return true;
 }
 
 bool OpenRequestIntake::closeOrWait() {
@@ -121,7 +131,7 @@ bool OpenRequestIntake::closeOrWait() {
         return false;
     // Closed in one step with the test that nothing waits: a later start is
     // either picked up before the next look or told that it is too late.
-    if (!m_inbox || m_inbox->closeIfEmpty())
+    if (closeInbox())
         return true;
     // A start was told its request is taken and has yet to confirm.
     m_inbox->waitWhileHeld(int(kStartsPollMs));

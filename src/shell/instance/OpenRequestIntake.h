@@ -61,6 +61,8 @@ public:
 
 private:
     bool startsUnderWay(StartsUnderWay::Look look) const;
+    // Closes the inbox when nothing waits in it (true).
+    bool closeInbox();
 
     DropApplication& m_target;
     OpenRequestInbox* m_inbox;

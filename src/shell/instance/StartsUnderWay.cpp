@@ -51,11 +51,12 @@ bool StartsUnderWay::any(Look look) {
     // The program's recent walk, never older than half a second, shared
     // with the running tests of the catalogue and the batch: with
     // thousands of processes a walk costs more than the whole rest of a
-    // short run. A start that came up since is seen by the next walk; each
-    // start seen is looked at anew (whether it still runs, whether it has
-    // reached the instance) at every call.
+    // short run. A start that came up since is seen by the next walk, or
+    // at once by a look made now. Each start seen is looked at anew
+    // (whether it still runs, whether it has reached the instance) at
+    // every call.
     const RecentProcesses::Walk walk =
-        look == Look::Now ? RecentProcesses::fresh() : RecentProcesses::get();
+        look == Look::Now ? RecentProcesses::withEveryStart() : RecentProcesses::get();
     const QList<RunningProcess>& running = *walk;
     QString executable;
     for (const RunningProcess& process : running) {

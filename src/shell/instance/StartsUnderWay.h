@@ -41,7 +41,9 @@ public:
 
     // Which walk of the process list answers: the program's recent one
     // (RecentProcesses), which may be up to half a second old and so miss a
-    // start that came up since, or one made now.
+    // start that came up since, or one that shows every start made until
+    // now (a new walk, unless no start of this program came since the last
+    // one began).
     enum class Look { Recent, Now };
 
     // True while another start is on its way. False when this process

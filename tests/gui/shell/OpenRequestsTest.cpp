@@ -233,10 +233,26 @@ TEST_F(OpenRequestsTest, AFirstRequestWithNothingToOpenWaitsForAStartOnItsWay) {
 
 // A one-document run asks about running processes at the opening (which
 // versions run), for its document (whether the version runs) and before
-// its launch (starts on their way): one walk of the process list answers
-// all three while it is young (time stands still here), and one more, made
-// just before the inbox closes, looks for starts that came up since.
-TEST_F(OpenRequestsTest, TwoWalksOfTheProcessListServeAOneDocumentRun) {
+// its launch (starts on their way): the walk begun ahead of the opening
+// answers all three while it is young (time stands still here). The look
+// that closes the inbox walks again only when a start of the program came
+// since that walk began, or nobody watched for one; the watch ends with the
+// inbox.
+struct WalksCase {
+    bool watched;   // a watch for starts of the program began with the walk
+    bool startSeen; // and it saw one
+    int walks;
+};
+
+class OneDocumentRunWalks : public OpenRequestsTest,
+                            public testing::WithParamInterface<WalksCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Starts, OneDocumentRunWalks,
+                         testing::Values(WalksCase{true, false, 1}, WalksCase{true, true, 2},
+                                         WalksCase{false, false, 2}));
+
+TEST_P(OneDocumentRunWalks, OneWalkServesTheRunUnlessAStartMayHaveCome) {
+    const auto [watched, startSeen, walks] = GetParam();
     const QString contents = IllustratorApp::AppClassALL.first()->appPackege.absoluteFilePath() +
                              QStringLiteral("/Contents");
     QFile plist(contents + QStringLiteral("/Info.plist"));
@@ -253,6 +269,8 @@ TEST_F(OpenRequestsTest, TwoWalksOfTheProcessListServeAOneDocumentRun) {
     Clock::ScopedOverride useClock{&clock};
     FakeProcessList processes;
     ProcessList::ScopedOverride useProcesses{&processes};
+    processes.ownStartSeen = startSeen;
+    RecentProcesses::walkedAhead(0, watched);
     const qint64 self = QCoreApplication::applicationPid();
     processes.running.append({self, QStringLiteral("/opt/Tavi Ai.app/Contents/MacOS/Tavi Ai")});
     processes.detailsOf.insert(self, ProcessDetails{1000, 2049, 77, 40});
@@ -270,7 +288,8 @@ TEST_F(OpenRequestsTest, TwoWalksOfTheProcessListServeAOneDocumentRun) {
     intake->pickUp();
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(launches().size(), 1);
-    EXPECT_EQ(processes.walks, 2);
+    EXPECT_EQ(processes.walks, walks);
+    EXPECT_EQ(processes.ownStartWatchEnds, watched ? 1 : 0);
 }
 
 TEST_F(OpenRequestsTest, ARequestWithoutDocumentsBringsTheProgramForward) {

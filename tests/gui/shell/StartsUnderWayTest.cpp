@@ -135,6 +135,31 @@ TEST_F(StartsUnderWayTest, ALookMadeNowSeesAStartTheRecentWalkMissed) {
     EXPECT_TRUE(starts.any(StartsUnderWay::Look::Recent)) << "the walk made now is shared";
 }
 
+// Once the program's own starts are watched for, a look made now trusts the
+// last walk, however old, for as long as no start came since it began: the
+// starts it lists are still looked at anew, and a start noted since makes
+// the look walk again.
+TEST_F(StartsUnderWayTest, ALookMadeNowUsesTheLastWalkWhileNoStartCameSinceItBegan) {
+    add(4242, kProgram, ProcessDetails{kUser, kDevice, kInode, 3});
+    processes.ownStartSeen = false;
+    RecentProcesses::walkedAhead(0, true);
+    StartsUnderWay starts;
+    EXPECT_TRUE(starts.any(StartsUnderWay::Look::Recent));
+    clock.advance(60 * 1000 * 1000);
+    EXPECT_TRUE(starts.any(StartsUnderWay::Look::Now));
+    EXPECT_EQ(processes.walks, 1);
+    processes.detailsOf.remove(4242); // it has ended
+    EXPECT_FALSE(starts.any(StartsUnderWay::Look::Now));
+    EXPECT_EQ(processes.walks, 1);
+
+    add(4343, kProgram, ProcessDetails{kUser, kDevice, kInode, 3});
+    processes.ownStartSeen = true;
+    const int watches = processes.ownStartWatches;
+    EXPECT_TRUE(starts.any(StartsUnderWay::Look::Now));
+    EXPECT_EQ(processes.walks, 2);
+    EXPECT_EQ(processes.ownStartWatches, watches + 1) << "the watch begins anew with the walk";
+}
+
 TEST_F(StartsUnderWayTest, TheInstanceSeenHoldingTheLockIsNoStart) {
     add(500, kProgram, ProcessDetails{kUser, kDevice, kInode, 900});
     EXPECT_FALSE(StartsUnderWay({500}).any());

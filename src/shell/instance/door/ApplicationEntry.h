@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+class ProcessWalkAhead;
+
 // What the front door hands the application it loads once this start is
 // to run documents itself: the module's one entry point, and what the door
 // already holds. Plain C, so that the door finds the entry by its name.
@@ -23,6 +25,9 @@ struct TaviDoorState {
     // The processes seen holding the lock before this start took it.
     const int* formerHolders;
     std::size_t formerHolderCount;
+    // The walk of the process list begun while the application loaded,
+    // with the instance's watch on later starts of the program.
+    ProcessWalkAhead* walkAhead;
 };
 
 // Runs the application; returns the program's exit code.
