@@ -32,8 +32,8 @@ public:
 
 private:
     std::unique_ptr<FileOpenWatch> m_watch;
-    // A walk still running when the object goes is waited for then.
     long long m_beganUs = 0;
+    // A walk still running when the object goes is waited for then.
     std::future<std::vector<ProcessTable::Entry>> m_walk;
     bool m_taken = false;
 };
