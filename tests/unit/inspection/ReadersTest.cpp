@@ -113,7 +113,9 @@ TEST_F(FinderInfoTest, AnOpeningOfWhatWasSeenRefusesWhatTookItsPlace) {
     const QFileInfo file = folder.write(QStringLiteral("seen"), "x");
     struct stat seen {};
     ASSERT_EQ(::lstat(QFile::encodeName(file.filePath()).constData(), &seen), 0);
-    ASSERT_TRUE(QFile::remove(file.filePath()));
+    // Kept under another name, so that no file put in its place can be
+    // given its inode number again.
+    ASSERT_TRUE(QFile::rename(file.filePath(), folder.path(QStringLiteral("kept"))));
     const QFileInfo target = folder.write(QStringLiteral("target"), "target");
     ASSERT_TRUE(QFile::link(target.filePath(), file.filePath()));
     EXPECT_FALSE(OpenDocument(file.filePath(), &seen).isOpen());
