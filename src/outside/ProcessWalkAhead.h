@@ -1,14 +1,18 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <future>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "outside/FileOpenWatch.h"
 #include "outside/ProcessTable.h"
 
-// A walk of the process list begun ahead of the question it answers, on a
-// thread of its own: the program asks which versions run soon after it
+// A walk of the process list begun ahead of the question it answers, in a
+// helper process (or, failing that, on a thread): the program asks which versions run soon after it
 // starts, and with thousands of processes the walk takes about as long as
 // loading the application, which it runs beside. An instance also watches
 // its own program file from before the walk on, so that a start of the
@@ -16,6 +20,7 @@
 class ProcessWalkAhead {
 public:
     explicit ProcessWalkAhead(bool watchOwnStarts);
+    ~ProcessWalkAhead();
     ProcessWalkAhead(const ProcessWalkAhead&) = delete;
     ProcessWalkAhead& operator=(const ProcessWalkAhead&) = delete;
 
@@ -31,8 +36,14 @@ public:
     std::unique_ptr<FileOpenWatch> takeWatch();
 
 private:
+    // Reads what the helper wrote (once the walk is taken; otherwise it is
+    // told nobody listens) and collects it; nothing unless it wrote all.
+    std::optional<std::string> finishHelper();
+
     std::unique_ptr<FileOpenWatch> m_watch;
     long long m_beganUs = 0;
+    pid_t m_helper = -1;
+    int m_channel = -1;
     // A walk still running when the object goes is waited for then.
     std::future<std::vector<ProcessTable::Entry>> m_walk;
     bool m_taken = false;
