@@ -169,7 +169,7 @@ TEST_F(DesktopEndToEnd, TheTrayAndItsWindowsKeepWorkingAfterSheetsOverTheChooser
 
     // A click on the tray brings back the minimised chooser window.
     x.xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), chooser});
-    ASSERT_TRUE(XDesktop::waitFor([&] { return !x.isViewable(chooser); }));
+    ASSERT_TRUE(XDesktop::waitFor([&] { return !x.isViewable(chooser) && x.isIconic(chooser); }));
     x.click(x.trayIcon(), 1);
     EXPECT_TRUE(XDesktop::waitFor([&] { return x.isViewable(chooser); }))
         << "the tray's click did not bring the chooser back";

@@ -97,6 +97,15 @@ public:
             .contains(QLatin1String("IsViewable"));
     }
 
+    // Whether the window manager has finished minimising the window: it
+    // marks the window iconic after taking it off the screen, and only then
+    // does the program learn that it is minimised.
+    bool isIconic(const QString& window) const {
+        return runOnDisplay(QStandardPaths::findExecutable(QStringLiteral("xprop")),
+                            {QStringLiteral("-id"), window, QStringLiteral("WM_STATE")})
+            .contains(QLatin1String("Iconic"));
+    }
+
     // Whether the window has the keyboard, once the window manager has given
     // it. Keys that xdotool types reach the window that has the keyboard,
     // whatever window they name (with --window the toolkit still hands them
