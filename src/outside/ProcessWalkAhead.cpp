@@ -9,7 +9,6 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -104,13 +103,7 @@ ProcessWalkAhead::ProcessWalkAhead(bool watchOwnStarts) {
         }
         ::close(channel[0]);
     }
-    try {
-        m_walk = std::async(std::launch::async, [] { return ProcessTable::walk(); });
-    } catch (const std::system_error&) {
-        // No thread to spare: the walk is made when it is taken, and counts
-        // as begun here.
-        m_walk = std::async(std::launch::deferred, [] { return ProcessTable::walk(); });
-    }
+    // No helper: the walk is made when it is taken.
 }
 
 ProcessWalkAhead::~ProcessWalkAhead() {
@@ -159,10 +152,11 @@ std::vector<ProcessTable::Entry> ProcessWalkAhead::take() {
         const std::optional<std::string> data = finishHelper();
         std::optional<std::vector<ProcessTable::Entry>> walk =
             data ? parse(*data, helper) : std::nullopt;
-        // A helper that failed or was ended: the walk is made now.
-        return walk ? std::move(*walk) : ProcessTable::walk();
+        if (walk)
+            return std::move(*walk);
     }
-    return m_walk.valid() ? m_walk.get() : std::vector<ProcessTable::Entry>{};
+    // No helper, or one that failed or was ended: the walk is made now.
+    return ProcessTable::walk();
 }
 
 long long ProcessWalkAhead::ageUs() const {

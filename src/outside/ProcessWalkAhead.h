@@ -2,7 +2,6 @@
 
 #include <sys/types.h>
 
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +11,7 @@
 #include "outside/ProcessTable.h"
 
 // A walk of the process list begun ahead of the question it answers, in a
-// helper process (or, failing that, on a thread): the program asks which versions run soon after it
+// helper process: the program asks which versions run soon after it
 // starts, and with thousands of processes the walk takes about as long as
 // loading the application, which it runs beside. An instance also watches
 // its own program file from before the walk on, so that a start of the
@@ -44,7 +43,5 @@ private:
     long long m_beganUs = 0;
     pid_t m_helper = -1;
     int m_channel = -1;
-    // A walk still running when the object goes is waited for then.
-    std::future<std::vector<ProcessTable::Entry>> m_walk;
     bool m_taken = false;
 };

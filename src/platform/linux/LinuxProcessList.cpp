@@ -123,9 +123,8 @@ public:
     }
 
     void watchOwnStarts() override {
-        if (!m_ownStarts)
-            m_ownStarts = std::make_unique<FileOpenWatch>("/proc/self/exe");
-        m_ownStarts->restart();
+        if (m_ownStarts)
+            m_ownStarts->restart();
     }
 
     bool ownStartSinceWatch() override { return !m_ownStarts || m_ownStarts->opened(); }
@@ -144,6 +143,8 @@ public:
 private:
     // The size of the last walk, to size the next one's list at once.
     qsizetype m_lastCount = 1024;
+    // The watch begun with the walk ahead; without it every look counts a
+    // start.
     std::unique_ptr<FileOpenWatch> m_ownStarts;
     // A walk begun ahead, which the next walk takes.
     ProcessWalkAhead* m_ahead = nullptr;
