@@ -5,11 +5,17 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "outside/OutsideFile.h"
 #include "platform/Alerts.h"
@@ -57,6 +63,69 @@ QString fileName(const QString& appName) {
     return appName + QStringLiteral(".pref");
 }
 
+// Whether a link at path may be read and written through: it and the file
+// it leads to belong to the user the program runs as. Anyone else's link
+// would lead the program to read or replace a file that is not the user's
+// settings (run as root, a link to a system file).
+bool isOwnLinkToOwnFile(const QByteArray& path) {
+    struct stat link {};
+    struct stat target {};
+    return ::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode) &&
+           link.st_uid == ::geteuid() && ::stat(path.constData(), &target) == 0 &&
+           S_ISREG(target.st_mode) && target.st_uid == ::geteuid();
+}
+
+bool isLink(const QByteArray& path) {
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote =
+            ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    return true;
+}
+
+// Replaces the file at path by one holding bytes, or leaves it as it was:
+// the text goes to a new file beside it, which takes its place only once
+// it is completely on disk (written, flushed to the device, closed). A
+// full disk, a failing device or a refused rename leave the previous file
+// byte for byte. A link at path is replaced itself, not followed.
+bool replaceFile(const QByteArray& path, const QByteArray& bytes) {
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? path.left(slash) : QByteArrayLiteral("/");
+    QByteArray temporary = folder + "/." + path.mid(slash + 1) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A file of the user's keeps its permissions; a new one is the user's alone.
+    struct stat previous {};
+    if (::lstat(path.constData(), &previous) == 0 && S_ISREG(previous.st_mode) &&
+        previous.st_uid == ::geteuid())
+        ::fchmod(fd, previous.st_mode & 07777);
+    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.constData(), path.constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    // The rename itself reaches the disk with its folder.
+    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return true;
+}
+
 } // namespace
 
 PreferenceNotFoundException::PreferenceNotFoundException(const QString& name)
@@ -102,6 +171,7 @@ bool PrefsClass::Load() {
     }
 
     mPrefsFile = QDir(folder).filePath(fileName(mAppName));
+    mUnreadable = false;
     const QFileInfo file(mPrefsFile);
     if (!file.exists())
         return false;
@@ -111,10 +181,13 @@ bool PrefsClass::Load() {
     }
 
     // Read the way every outside file is read: a pipe, a device or a huge
-    // file in its place is an input/output failure, never a wait.
+    // file in its place is an input/output failure, never a wait. A link is
+    // read through only when it and its file are the user's own.
+    const QByteArray path = QFile::encodeName(mPrefsFile);
     std::string bytes;
-    if (OutsideFile::read(QFile::encodeName(mPrefsFile).toStdString(), kMaxFileSize, bytes) !=
-        OutsideFile::Status::Open) {
+    if ((isLink(path) && !isOwnLinkToOwnFile(path)) ||
+        OutsideFile::read(path.toStdString(), kMaxFileSize, bytes) != OutsideFile::Status::Open) {
+        mUnreadable = true;
         report(kError5);
         return false;
     }
@@ -126,6 +199,7 @@ bool PrefsClass::Load() {
     // Valid JSON that is not an object (an array, a plain value) cannot hold
     // settings: it is treated as malformed.
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        mUnreadable = true;
         report(kError6);
         return false;
     }
@@ -158,30 +232,69 @@ bool PrefsClass::write(bool reportFailure) {
     const QFileInfo existing(mPrefsFile);
     if (existing.exists() && !isWriteable(existing))
         return fail();
-    // A link to something that is no regular file (a device, a pipe), or to
-    // nothing at all, gives way to the new file instead of being written
-    // through: the new file would otherwise replace the device or pipe
-    // itself, wherever it lies, or be created wherever the link points.
-    if (existing.isSymLink() && !existing.isFile() && !existing.isDir() &&
-        !QFile::remove(mPrefsFile))
-        return fail();
+    // The user's values in a file that could not be read are kept, not
+    // replaced by this run's.
+    if (mUnreadable) {
+        if (!keepUnreadable())
+            return fail();
+        mUnreadable = false;
+    }
+    // A link of the user's to a file of the user's is written through;
+    // any other link (someone else's, one to a device, a pipe, a file of
+    // someone else's, or to nothing) gives way to the new file itself, so
+    // that nothing is written where it points.
+    const QByteArray path = QFile::encodeName(mPrefsFile);
+    QByteArray target = path;
+    if (isOwnLinkToOwnFile(path)) {
+        char resolved[PATH_MAX];
+        if (!::realpath(path.constData(), resolved))
+            return fail();
+        target = resolved;
+    }
     // Settings already on disk as they are stay as they are: a run that
     // changed nothing costs no new file and no wait for the disk.
     std::string current;
-    if (existing.isFile() &&
-        OutsideFile::read(QFile::encodeName(mPrefsFile).toStdString(), std::size_t(text.size()),
-                          current) == OutsideFile::Status::Open &&
+    if (!isLink(target) &&
+        OutsideFile::read(target.toStdString(), std::size_t(text.size()), current) ==
+            OutsideFile::Status::Open &&
         std::string_view(current) == std::string_view(text.constData(), std::size_t(text.size())))
         return true;
-    // The new text goes to a temporary file next to the old one, which is
-    // replaced only once that is complete: a crash or a full disk leaves the
-    // previous settings intact.
-    QSaveFile out(mPrefsFile);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
-        out.cancelWriting();
+    if (!replaceFile(target, text))
         return fail();
-    }
     return true;
+}
+
+QString PrefsClass::keptName(const QString& file, int attempt) {
+    return file + QStringLiteral(".unreadable") +
+           (attempt > 1 ? QLatin1Char('-') + QString::number(attempt) : QString());
+}
+
+bool PrefsClass::keepUnreadable() const {
+    const QByteArray path = QFile::encodeName(mPrefsFile);
+    // A folder in the file's place is no settings file: it stays, and the
+    // write that cannot replace it fails.
+    struct stat info {};
+    if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return true;
+    constexpr int kAttempts = 100;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        const QByteArray kept = QFile::encodeName(keptName(mPrefsFile, attempt));
+        // Never over an earlier kept file: each holds values of the user's.
+        if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, kept.constData(), RENAME_NOREPLACE) ==
+            0)
+            return true;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without the no-replace rename: a second name,
+            // which never replaces either, then the first one goes.
+            if (::linkat(AT_FDCWD, path.constData(), AT_FDCWD, kept.constData(), 0) == 0)
+                return ::unlink(path.constData()) == 0;
+        }
+        if (errno == ENOENT)
+            return true; // gone since it was read: nothing left to keep
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 void PrefsClass::Remove() {

@@ -30,7 +30,8 @@ public:
     virtual bool Load();
     // Writes the settings to the file. False when the store has no file
     // location yet (silently) or after a reported failure. The previous file
-    // is replaced only once the new text is completely on disk.
+    // is replaced only once the new text is completely on disk; a file that
+    // could not be read is first kept beside it, as "<name>.pref.unreadable".
     virtual bool Save();
     // The same without a message: for a write during the run, whose
     // failure the save at quit reports.
@@ -59,14 +60,23 @@ public:
 
     // The settings file, empty while the store has no file location.
     QString fileLocation() const { return mPrefsFile; }
+    // Where a settings file that could not be read is kept: the first of
+    // "<file>.unreadable", "<file>.unreadable-2"... that is free.
+    static QString keptName(const QString& file, int attempt);
 
     QJsonObject mPrefs;
 
 private:
     bool write(bool reportFailure);
+    // Moves the unreadable file (or whatever stands in its place, a link
+    // as a link) aside under a kept name; true when nothing is left there.
+    bool keepUnreadable() const;
 
     QString mPrefsFile;
     QString mAppName;
+    // The file was there but could not be read: it is kept before the
+    // first write replaces it.
+    bool mUnreadable = false;
 };
 
 } // namespace Preferences

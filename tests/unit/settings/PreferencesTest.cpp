@@ -473,3 +473,103 @@ TEST_F(PreferencesTest, TheFolderAndFileAreNamedAfterTheExecutable) {
 }
 
 } // namespace
+
+namespace {
+
+QByteArray contentsOf(const QString& path) {
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A settings file that cannot be read keeps the user's values: before the
+// quit writes this run's values, it is kept beside the new file, and a
+// later one never replaces an earlier one.
+TEST_F(PreferencesTest, AnUnreadableFileIsKeptBesideTheNewOne) {
+    const struct {
+        const char* name;
+        QByteArray text;
+        QString error;
+    } cases[] = {
+        {"a byte that is not UTF-8", "{\"AppIconVersion\": \"25\xff\"}", kError6},
+        {"nested too deep", QByteArray(100000, '[') + QByteArray(100000, ']'), kError6},
+        {"over 16 MiB", "{\"Note\": \"" + QByteArray(16 * 1024 * 1024, 'x') + "\"}", kError5},
+    };
+    for (const auto& unreadable : cases) {
+        SCOPED_TRACE(unreadable.name);
+        SetUp();
+        writeFile(unreadable.text);
+        Preferences::Raed();
+        EXPECT_EQ(alerts.messages, QStringList{unreadable.error});
+        Preferences::Save();
+        EXPECT_EQ(alerts.messages, QStringList{unreadable.error}) << "the quit writes";
+        EXPECT_EQ(readObject().size(), 11);
+        EXPECT_EQ(contentsOf(file() + ".unreadable"), unreadable.text);
+
+        // The next unreadable file goes beside it, under the next name.
+        writeFile("{");
+        Preferences::Prefs.reset();
+        Preferences::Raed();
+        Preferences::Save();
+        EXPECT_EQ(contentsOf(file() + ".unreadable"), unreadable.text);
+        EXPECT_EQ(contentsOf(file() + ".unreadable-2"), "{");
+        EXPECT_EQ(readObject().size(), 11);
+        alerts.messages.clear();
+        TearDown();
+    }
+}
+
+// A link is read and written through only when it and its file are the
+// user's own; anyone else's link is kept aside like an unreadable file, and
+// what it leads to stays byte for byte.
+TEST_F(PreferencesTest, OnlyTheUsersOwnLinkToTheUsersOwnFileIsWrittenThrough) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make links and files of another user";
+    constexpr uid_t kOther = 65534;
+    const QByteArray original = R"({"TimeLimit": 5})";
+    const struct {
+        const char* name;
+        uid_t linkOwner, fileOwner;
+        bool through;
+    } cases[] = {
+        {"the user's link to the user's file", 0, 0, true},
+        {"another user's link to the user's file", kOther, 0, false},
+        {"the user's link to another user's file", 0, kOther, false},
+        {"another user's link to another user's file", kOther, kOther, false},
+    };
+    for (const auto& link : cases) {
+        SCOPED_TRACE(link.name);
+        SetUp();
+        QDir().mkpath(folder());
+        const QString target = dataFolder() + "/target";
+        {
+            QFile out(target);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(original);
+        }
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), link.fileOwner, link.fileOwner),
+                  0);
+        ASSERT_TRUE(QFile::link(target, file()));
+        ASSERT_EQ(::lchown(QFile::encodeName(file()).constData(), link.linkOwner, link.linkOwner),
+                  0);
+
+        Preferences::Raed();
+        Preferences::pTimeLimit = 9;
+        Preferences::Save();
+        if (link.through) {
+            EXPECT_TRUE(alerts.messages.isEmpty());
+            EXPECT_TRUE(QFileInfo(file()).isSymLink());
+            EXPECT_EQ(QJsonDocument::fromJson(contentsOf(target)).object()["TimeLimit"], 9);
+        } else {
+            EXPECT_EQ(alerts.messages, QStringList{kError5});
+            EXPECT_EQ(contentsOf(target), original);
+            EXPECT_FALSE(QFileInfo(file()).isSymLink());
+            EXPECT_EQ(readObject()["TimeLimit"], 9);
+            EXPECT_EQ(QFileInfo(file() + ".unreadable").symLinkTarget(), target);
+        }
+        alerts.messages.clear();
+        QFile::remove(target);
+        TearDown();
+    }
+}
