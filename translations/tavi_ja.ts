@@ -294,6 +294,16 @@
         <translation>v%1 には特色名の文字化けを誘発する不具合があります。&#13;すぐにアップデートしてください。</translation>
     </message>
     <message>
+        <source>Localized.kAlert_NotListed</source>
+        <extracomment>An installed application could not be listed.</extracomment>
+        <translation>インストールされているアプリケーションを一覧に表示できませんでした。</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_NotListedExplanation</source>
+        <extracomment>Its folder&apos;s name is not valid UTF-8, so Tavi Ai reaches it through a link in a folder of its own that only you may use, and no such link could be made in %1: a folder there belongs to another user, is a link, or cannot be written.</extracomment>
+        <translation>フォルダ名が有効な UTF-8 ではないため、Tavi Ai はあなただけが使える専用フォルダ内のリンクを通してアクセスしますが、%1 にそのリンクを作成できませんでした。そこにあるフォルダが他のユーザーのものであるか、リンクであるか、書き込めません。</translation>
+    </message>
+    <message>
         <source>Localized.kAlert_WillIconCopy</source>
         <extracomment>Import file icons from Illustrator.app installed.</extracomment>
         <translation>インストールされている Illustrator.app から&#13;ファイルアイコンを取り込みます。</translation>

@@ -2,42 +2,98 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "outside/PrivateFolder.h"
+#include "outside/RuntimeFolder.h"
 #include "support/ByteNames.h"
 
 namespace FolderListing {
 
 namespace {
 
-// The links of this run: a folder of the user's runtime folder named by
-// this process. A run may end without a word, so the folders of runs that
-// have ended go when a run makes its own.
-QString linkFolder() {
-    static const QString folder = [] {
-        QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (base.isEmpty())
-            base = QDir::tempPath();
-        base += QStringLiteral("/tavi-ai-names");
-        if (!QDir().mkpath(base) || ::chmod(QFile::encodeName(base).constData(), 0700) != 0)
-            return QString();
-        const QStringList runs = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString& run : runs) {
+struct LinkFolder {
+    int fd = -1;  // this run's folder, open for the whole run
+    QString path; // its path, or the folders tried when there is none
+};
+
+// The folder "names" of the program's private folder, where the links
+// live: in the user's runtime folder, or else in a folder of the user's
+// own in the temporary folder. tried collects the folders that could not
+// be had.
+std::string namesFolder(int& fd, QStringList& tried) {
+    const std::string runtime = RuntimeFolder::forThisUser();
+    const std::string candidates[] = {
+        runtime.empty() ? std::string() : runtime + "/tavi-ai",
+        RuntimeFolder::temporaryFolder() + "/tavi-ai-" + std::to_string(::getuid()),
+    };
+    for (const std::string& candidate : candidates) {
+        if (candidate.empty())
+            continue;
+        const int base = PrivateFolder::open(candidate);
+        fd = base < 0 ? -1 : PrivateFolder::openIn(base, "names");
+        if (base >= 0)
+            ::close(base);
+        if (fd >= 0)
+            return candidate + "/names";
+        tried.append(QFile::decodeName(QByteArray::fromStdString(candidate)));
+    }
+    return {};
+}
+
+// The names of the entries of the folder open as fd.
+QList<QByteArray> namesIn(int fd) {
+    QList<QByteArray> names;
+    const int listed = ::dup(fd);
+    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!listing) {
+        if (listed >= 0)
+            ::close(listed);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
+// The links of this run: a folder "names/<pid>" of the private folder,
+// named by this process. A run may end without a word, so the folders of
+// runs that have ended go when a run makes its own; only what the program
+// makes there (folders and links) is removed, and no link is followed.
+const LinkFolder& linkFolder() {
+    static const LinkFolder folder = [] {
+        LinkFolder made;
+        QStringList tried;
+        int names = -1;
+        const std::string namesPath = namesFolder(names, tried);
+        if (names < 0) {
+            made.path = tried.join(QStringLiteral(", "));
+            return made;
+        }
+        for (const QByteArray& run : namesIn(names)) {
             bool number = false;
             const qint64 pid = run.toLongLong(&number);
             if (number && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-                QDir(base + QLatin1Char('/') + run).removeRecursively(); // links, not followed
+                PrivateFolder::removeMade(names, run.toStdString());
         }
-        const QString mine = base + QLatin1Char('/') + QString::number(::getpid());
-        QDir(mine).removeRecursively();
-        return QDir().mkpath(mine) ? mine : QString();
+        const std::string mine = std::to_string(::getpid());
+        PrivateFolder::removeMade(names, mine);
+        made.fd = PrivateFolder::openIn(names, mine);
+        ::close(names);
+        made.path = QFile::decodeName(QByteArray::fromStdString(namesPath + "/" + mine));
+        return made;
     }();
     return folder;
 }
@@ -45,28 +101,35 @@ QString linkFolder() {
 // A link to folder/name (name in bytes), under the name shown for it; an
 // empty entry when none can be made.
 QFileInfo linkTo(const QString& folder, const QByteArray& name) {
-    const QString links = linkFolder();
-    if (links.isEmpty())
+    const LinkFolder& links = linkFolder();
+    if (links.fd < 0)
         return {};
     // One folder per listed folder keeps the shown names apart from those
     // of other folders.
     const QString place =
-        links + QLatin1Char('/') +
         QString::number(qHash(QFile::encodeName(QDir(folder).absolutePath())), 16);
-    if (!QDir().mkpath(place))
+    const int placeFd = PrivateFolder::openIn(links.fd, place.toStdString());
+    if (placeFd < 0)
         return {};
-    const QString link = place + QLatin1Char('/') + ByteNames::shown(name);
+    const QString shown = ByteNames::shown(name);
+    const QByteArray linkName = QFile::encodeName(shown);
     const QByteArray target = QFile::encodeName(QDir(folder).absolutePath()) + '/' + name;
-    const QByteArray linkBytes = QFile::encodeName(link);
-    ::unlink(linkBytes.constData());
-    if (::symlink(target.constData(), linkBytes.constData()) != 0)
+    // A link of an earlier listing in this run gives way; nothing else here
+    // is the program's to replace.
+    struct stat info {};
+    bool made = false;
+    if (::fstatat(placeFd, linkName.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        (S_ISLNK(info.st_mode) && ::unlinkat(placeFd, linkName.constData(), 0) == 0))
+        made = ::symlinkat(target.constData(), placeFd, linkName.constData()) == 0;
+    ::close(placeFd);
+    if (!made)
         return {};
-    return QFileInfo(link);
+    return QFileInfo(links.path + QLatin1Char('/') + place + QLatin1Char('/') + shown);
 }
 
 } // namespace
 
-QFileInfoList entries(const QString& folder) {
+QFileInfoList entries(const QString& folder, QStringList* leftOut) {
     QFileInfoList found;
     DIR* listing = ::opendir(QFile::encodeName(folder).constData());
     if (!listing)
@@ -81,6 +144,8 @@ QFileInfoList entries(const QString& folder) {
             const QFileInfo link = linkTo(folder, name);
             if (!link.filePath().isEmpty())
                 found.append(link);
+            else if (leftOut)
+                leftOut->append(ByteNames::shown(name));
         }
     }
     ::closedir(listing);
@@ -88,6 +153,10 @@ QFileInfoList entries(const QString& folder) {
         return a.fileName().compare(b.fileName()) < 0;
     });
     return found;
+}
+
+QString linkPlace() {
+    return linkFolder().path;
 }
 
 } // namespace FolderListing

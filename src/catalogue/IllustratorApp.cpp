@@ -34,19 +34,24 @@ void getAppALL() {
     AppClassALLIncludeBeta.clear();
     AppVerAllMajorAndMinor.clear();
 
-    const QFileInfoList entries = CatalogueSupport::applicationsEntries();
+    const auto isCandidate = [](const QString& name) {
+        return StringEx::IsInStr(name, QStringLiteral("Adobe Illustrator"));
+    };
+    const auto isBundle = [](const QString& name) {
+        return name.compare(QLatin1String("Adobe Illustrator.app"), Qt::CaseInsensitive) == 0;
+    };
+    const QFileInfoList entries = CatalogueSupport::applicationsEntries(isCandidate);
     if (entries.isEmpty())
         return;
 
     for (const QFileInfo& folder : entries) {
-        if (!StringEx::IsInStr(folder.fileName(), QStringLiteral("Adobe Illustrator")) ||
-            !folder.isDir())
+        if (!isCandidate(folder.fileName()) || !folder.isDir())
             continue;
         const bool isBeta = StringEx::IsInStr(folder.fileName(), QStringLiteral("Beta")) ||
                             StringEx::IsInStr(folder.fileName(), QStringLiteral("Prerelease"));
-        for (const QFileInfo& entry : CatalogueSupport::listFolder(folder.absoluteFilePath())) {
-            if (entry.fileName().compare(QLatin1String("Adobe Illustrator.app"),
-                                         Qt::CaseInsensitive) != 0)
+        for (const QFileInfo& entry :
+             CatalogueSupport::listFolder(folder.absoluteFilePath(), isBundle)) {
+            if (!isBundle(entry.fileName()))
                 continue;
             auto app = std::make_shared<AppClass>();
             app->appPackege = entry;

@@ -32,16 +32,19 @@ QString stripBuildSuffix(const QString& version) {
 
 void getAppALL() {
     AppClassALL.clear();
-    const QFileInfoList entries = CatalogueSupport::applicationsEntries();
+    const auto isCandidate = [](const QString& name) {
+        return name.contains(QLatin1String("Adobe Photoshop"), Qt::CaseInsensitive);
+    };
+    const QFileInfoList entries = CatalogueSupport::applicationsEntries(isCandidate);
     if (entries.isEmpty())
         return;
 
     QList<std::pair<double, AppClassPtr>> keyed;
     for (const QFileInfo& folder : entries) {
-        if (!folder.fileName().contains(QLatin1String("Adobe Photoshop"), Qt::CaseInsensitive) ||
-            !folder.isDir())
+        if (!isCandidate(folder.fileName()) || !folder.isDir())
             continue;
-        for (const QFileInfo& entry : CatalogueSupport::listFolder(folder.absoluteFilePath())) {
+        for (const QFileInfo& entry :
+             CatalogueSupport::listFolder(folder.absoluteFilePath(), isPhotoshopBundleName)) {
             if (!isPhotoshopBundleName(entry.fileName()))
                 continue;
             auto app = std::make_shared<AppClass>();

@@ -2,16 +2,34 @@
 
 #include <string>
 
-// The program's own folder "tavi-ai" inside a parent folder, for files
-// that nobody else may read, replace or plant: made if missing, and used
-// only when it is a real folder (not a link) of this user, closed to
-// everyone else. Standard library and POSIX only.
+// A folder of the program's own, for files that nobody else may read,
+// replace or plant: a real folder (not a link) owned by the user the
+// program runs as, closed to everyone else. Every check is made on the
+// open descriptor, so that nothing swapped in between the check and the
+// use is taken for it; and only in a parent where nobody else can rename
+// or replace entries (one of the user's own or the superuser's that others
+// cannot write, or one with the sticky bit, such as /tmp). Standard library
+// and POSIX only.
 class PrivateFolder {
 public:
-    // The folder's path; empty when the parent is empty or the folder
-    // cannot be made private.
+    // The folder "tavi-ai" inside parent; empty when the parent is empty or
+    // the folder cannot be made private.
     static std::string in(const std::string& parent);
-    // The folder itself, made if missing, when it is a real folder (not a
-    // link) of this user, closed to everyone else; empty otherwise.
+    // The folder itself, made if missing; empty when it cannot be had as
+    // a private folder.
     static std::string own(const std::string& folder);
+    // The folder opened, made if missing: its descriptor (to close), or -1.
+    static int open(const std::string& folder);
+    // The folder name inside the folder open as parent, made if missing:
+    // its descriptor (to close), or -1. A folder of the user's own that
+    // someone opened to others is closed again.
+    static int openIn(int parent, const std::string& name);
+    // Removes name from the folder open as parent when the program made
+    // it: a link, or a folder of the user's own holding only such things
+    // (anything else inside stays, and so does the folder then). No link
+    // is followed.
+    static void removeMade(int parent, const std::string& name);
+    // Whether the folder open as fd is one where nobody but its owner can
+    // rename or replace entries, and its owner is the user or the superuser.
+    static bool isSafeParent(int fd);
 };

@@ -255,6 +255,21 @@ QString kAlert_LaunchStatus(const QString& lang) {
                          QStringLiteral("The launch command ended with status %1."), lang);
 }
 
+QString kAlert_NotListed(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_NotListed",
+                         QStringLiteral("An installed application could not be listed."), lang);
+}
+
+QString kAlert_NotListedExplanation(const QString& lang) {
+    return Texts::lookup(
+        "Localized.kAlert_NotListedExplanation",
+        QStringLiteral("Its folder's name is not valid UTF-8, so Tavi Ai reaches it through a link "
+                       "in a folder of its own that only you may use, and no such link could be "
+                       "made in %1: a folder there belongs to another user, is a link, or cannot "
+                       "be written."),
+        lang);
+}
+
 QString kAlert_ShowDetails(const QString& lang) {
     return Texts::lookup("Localized.kAlert_ShowDetails", QStringLiteral("Show Details..."), lang);
 }

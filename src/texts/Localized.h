@@ -113,6 +113,11 @@ QString kAlert_Bug2100Explanation(const QString& lang = QString());
 QString kAlert_WillIconCopy(const QString& lang = QString());
 QString kAlert_WillIconCopyExplanation(const QString& lang = QString());
 
+// The alert when an application in a folder whose name is not UTF-8 cannot
+// be listed (%1: where the links to such folders would be).
+QString kAlert_NotListed(const QString& lang = QString());
+QString kAlert_NotListedExplanation(const QString& lang = QString());
+
 // True when the language switch klang reads "ja", ignoring letter case.
 bool isJapanese();
 

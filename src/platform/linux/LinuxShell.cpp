@@ -14,13 +14,14 @@
 #include <memory>
 
 #include "outside/PrivateFolder.h"
+#include "outside/RuntimeFolder.h"
 
 namespace {
 
 QString privateFolderIn(const QString& parent) {
     return parent.isEmpty() ? QString()
-                            : QFile::decodeName(QByteArray::fromStdString(PrivateFolder::in(
-                                  QFile::encodeName(parent).toStdString())));
+                            : QFile::decodeName(QByteArray::fromStdString(
+                                  PrivateFolder::in(QFile::encodeName(parent).toStdString())));
 }
 
 // The command file, in the first folder that takes it: the user's
@@ -31,7 +32,8 @@ std::unique_ptr<QTemporaryFile> commandFile(const QByteArray& bytes, QString& er
         [] { return QDir::tempPath(); },
         [] { return QStringLiteral("/tmp"); },
         [] {
-            return privateFolderIn(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+            return privateFolderIn(
+                QFile::decodeName(QByteArray::fromStdString(RuntimeFolder::forThisUser())));
         },
         [] {
             const QString cache =

@@ -153,6 +153,12 @@ const TextCase kTexts[] = {
     {"Localized.kAlert_Bug2100Explanation", &Localized::kAlert_Bug2100Explanation,
      u"There is a problem which causes garbled characters of spot color name in v%1. Please update "
      u"it now."},
+    {"Localized.kAlert_NotListed", &Localized::kAlert_NotListed,
+     u"An installed application could not be listed."},
+    {"Localized.kAlert_NotListedExplanation", &Localized::kAlert_NotListedExplanation,
+     u"Its folder's name is not valid UTF-8, so Tavi Ai reaches it through a link in a folder of "
+     u"its own that only you may use, and no such link could be made in %1: a folder there belongs "
+     u"to another user, is a link, or cannot be written."},
     {"Localized.kAlert_WillIconCopy", &Localized::kAlert_WillIconCopy,
      u"Import file icons from Illustrator.app installed."},
     {"Localized.kAlert_WillIconCopyExplanation", &Localized::kAlert_WillIconCopyExplanation,
