@@ -7,6 +7,8 @@
 #include "e2e/shell/EndToEndFixture.h"
 
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <cstdio>
 
@@ -14,6 +16,9 @@ namespace {
 
 // The other user (nobody).
 constexpr uid_t kOther = 65534;
+
+// The exit of a child that could not have a mount namespace of its own.
+constexpr int kNoNamespace = 97;
 
 const QString kNotListed = QStringLiteral("alert: An installed application could not be listed.");
 
@@ -154,9 +159,38 @@ TEST_F(PlantedFolders, RunAsRootAmongAnotherUsersFolders) {
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("TMPDIR"), tmp);
     const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("28.0.0"));
-    auto process = startProcess(program(), {a}, env);
-    ASSERT_TRUE(process->waitForFinished(120000)) << "the program did not end";
-    EXPECT_EQ(process->exitCode(), 0);
+
+    // Without a runtime folder the instance lives in /tmp/tavi-ai-0, which
+    // another test's run could share: the program gets a /tmp of its own
+    // (a mount namespace), where the test's folders are bound as they are.
+    const QString ownTmp = path("own tmp");
+    QList<QPair<QByteArray, QByteArray>> binds;
+    for (const QString& folder : {work.path(), bundles.path()}) {
+        const QString at = ownTmp + QLatin1Char('/') + QFileInfo(folder).fileName();
+        ASSERT_TRUE(QDir().mkpath(at));
+        binds.append({QFile::encodeName(folder), QFile::encodeName(at)});
+    }
+    const QByteArray ownTmpBytes = QFile::encodeName(ownTmp);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setChildProcessModifier([binds, ownTmpBytes] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(kNoNamespace);
+        for (const auto& [folder, at] : binds) {
+            if (::mount(folder.constData(), at.constData(), nullptr, MS_BIND, nullptr) != 0)
+                ::_exit(kNoNamespace);
+        }
+        if (::mount(ownTmpBytes.constData(), "/tmp", nullptr, MS_BIND | MS_REC, nullptr) != 0)
+            ::_exit(kNoNamespace);
+    });
+    process.start(program(), {a});
+    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(process.waitForFinished(120000)) << "the program did not end";
+    if (process.exitCode() == kNoNamespace && log().isEmpty())
+        GTEST_SKIP() << "a mount namespace of its own is not permitted here";
+    EXPECT_EQ(process.exitCode(), 0);
 
     expectToldOnce();
     expectNothingLaunchedFromElsewhere();
@@ -206,7 +240,7 @@ TEST_F(PlantedFolders, RunAsAUserWithLinksInPlaceOfItsFolders) {
     process.setChildProcessModifier([] {
         // In the child, before the program starts: the other user's alone.
         if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0)
-            ::_exit(125);
+            ::_exit(kNoNamespace);
     });
     process.start(program(), {a});
     ASSERT_TRUE(process.waitForStarted());
