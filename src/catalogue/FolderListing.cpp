@@ -49,25 +49,6 @@ std::string namesFolder(int& fd, QStringList& tried) {
     return {};
 }
 
-// The names of the entries of the folder open as fd.
-QList<QByteArray> namesIn(int fd) {
-    QList<QByteArray> names;
-    const int listed = ::dup(fd);
-    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!listing) {
-        if (listed >= 0)
-            ::close(listed);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
-    }
-    ::closedir(listing);
-    return names;
-}
-
 // The links of this run: a folder "names/<pid>" of the private folder,
 // named by this process. A run may end without a word, so the folders of
 // runs that have ended go when a run makes its own; only what the program
@@ -82,11 +63,11 @@ const LinkFolder& linkFolder() {
             made.path = tried.join(QStringLiteral(", "));
             return made;
         }
-        for (const QByteArray& run : namesIn(names)) {
+        for (const std::string& run : PrivateFolder::entries(names)) {
             bool number = false;
-            const qint64 pid = run.toLongLong(&number);
+            const qint64 pid = QByteArray::fromStdString(run).toLongLong(&number);
             if (number && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-                PrivateFolder::removeMade(names, run.toStdString());
+                PrivateFolder::removeMade(names, run);
         }
         const std::string mine = std::to_string(::getpid());
         PrivateFolder::removeMade(names, mine);

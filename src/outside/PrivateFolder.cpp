@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
 
 namespace {
 
@@ -35,20 +34,7 @@ void removeMadeAt(int parent, const std::string& name, int depth) {
         ::close(fd);
         return;
     }
-    // The listing reads its own copy of the descriptor: closedir closes it.
-    std::vector<std::string> names;
-    const int listed = ::dup(fd);
-    if (DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr) {
-        while (const dirent* entry = ::readdir(listing)) {
-            const std::string child(entry->d_name);
-            if (child != "." && child != "..")
-                names.push_back(child);
-        }
-        ::closedir(listing);
-    } else if (listed >= 0) {
-        ::close(listed);
-    }
-    for (const std::string& child : names)
+    for (const std::string& child : PrivateFolder::entries(fd))
         removeMadeAt(fd, child, depth + 1);
     ::close(fd);
     // Fails, and leaves the folder, when something the program did not
@@ -122,6 +108,25 @@ void PrivateFolder::removeMade(int parent, const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         return;
     removeMadeAt(parent, name, 0);
+}
+
+std::vector<std::string> PrivateFolder::entries(int fd) {
+    // The listing reads its own copy of the descriptor: closedir closes it.
+    std::vector<std::string> names;
+    const int listed = ::dup(fd);
+    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!listing) {
+        if (listed >= 0)
+            ::close(listed);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(listing);
+    return names;
 }
 
 bool PrivateFolder::isSafeParent(int fd) {

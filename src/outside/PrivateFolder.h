@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A folder of the program's own, for files that nobody else may read,
 // replace or plant: a real folder (not a link) owned by the user the
@@ -29,6 +30,9 @@ public:
     // (anything else inside stays, and so does the folder then). No link
     // is followed.
     static void removeMade(int parent, const std::string& name);
+    // The names of the entries of the folder open as fd ("." and ".." left
+    // out); the descriptor stays open and its own.
+    static std::vector<std::string> entries(int fd);
     // Whether the folder open as fd is one where nobody but its owner can
     // rename or replace entries, and its owner is the user or the superuser.
     static bool isSafeParent(int fd);
