@@ -149,6 +149,16 @@ TEST_F(PlantedFolders, RunAsRootAmongAnotherUsersFolders) {
     const QString tmp = path("tmp");
     plantFolder(tmp, 0, 01777);
     plantFolder(tmp + QStringLiteral("/runtime-root"), kOther, 0777);
+    // The other user's own Illustrator 2024, running, and a link to it
+    // where the program would once have looked for its links.
+    TestBundles evil;
+    const QFileInfo evilApp =
+        evil.addIllustrator(QStringLiteral("Adobe Illustrator 2024"), QStringLiteral("28.0.0"));
+    const qint64 evilPid = evil.start(evilApp);
+    ASSERT_NE(evilPid, 0);
+    plantFolder(tmp + QStringLiteral("/runtime-root/tavi-ai/names"), kOther, 0777);
+    plantLink(evilApp.absolutePath(), tmp + QStringLiteral("/runtime-root/tavi-ai/names/evil"),
+              kOther);
     const QString victim = victimFolder(QStringLiteral("of root"));
     plantLink(victim, tmp + QStringLiteral("/tavi-ai-names"), kOther);
     plantLink(victim, tmp + QStringLiteral("/tavi-ai-0"), kOther);
@@ -165,7 +175,7 @@ TEST_F(PlantedFolders, RunAsRootAmongAnotherUsersFolders) {
     // (a mount namespace), where the test's folders are bound as they are.
     const QString ownTmp = path("own tmp");
     QList<QPair<QByteArray, QByteArray>> binds;
-    for (const QString& folder : {work.path(), bundles.path()}) {
+    for (const QString& folder : {work.path(), bundles.path(), evil.path()}) {
         const QString at = ownTmp + QLatin1Char('/') + QFileInfo(folder).fileName();
         ASSERT_TRUE(QDir().mkpath(at));
         binds.append({QFile::encodeName(folder), QFile::encodeName(at)});
@@ -196,6 +206,9 @@ TEST_F(PlantedFolders, RunAsRootAmongAnotherUsersFolders) {
     expectNothingLaunchedFromElsewhere();
     EXPECT_EQ(snapshot(victim), victimBefore) << "root's folder is as it was";
     EXPECT_EQ(snapshot(tmp), before) << "the other user's folders and links are as they were";
+    EXPECT_TRUE(TestBundles::untouched(evilPid)) << "the other user's application is not signalled";
+    EXPECT_EQ(evil.launchArguments(evilApp).size(), 1) << "only the test's own start";
+    evil.killAll();
 }
 
 // Run as an ordinary user whose runtime folder holds links, made by
