@@ -527,7 +527,7 @@ TEST_F(PreferencesTest, OnlyTheUsersOwnLinkToTheUsersOwnFileIsWrittenThrough) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to make links and files of another user";
     constexpr uid_t kOther = 65534;
-    const QByteArray original = R"({"TimeLimit": 5})";
+    const QByteArray planted = R"({"TimeLimit": 5})";
     const struct {
         const char* name;
         uid_t linkOwner, fileOwner;
@@ -546,7 +546,7 @@ TEST_F(PreferencesTest, OnlyTheUsersOwnLinkToTheUsersOwnFileIsWrittenThrough) {
         {
             QFile out(target);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(original);
+            out.write(planted);
         }
         ASSERT_EQ(::chown(QFile::encodeName(target).constData(), link.fileOwner, link.fileOwner),
                   0);
@@ -563,7 +563,7 @@ TEST_F(PreferencesTest, OnlyTheUsersOwnLinkToTheUsersOwnFileIsWrittenThrough) {
             EXPECT_EQ(QJsonDocument::fromJson(contentsOf(target)).object()["TimeLimit"], 9);
         } else {
             EXPECT_EQ(alerts.messages, QStringList{kError5});
-            EXPECT_EQ(contentsOf(target), original);
+            EXPECT_EQ(contentsOf(target), planted);
             EXPECT_FALSE(QFileInfo(file()).isSymLink());
             EXPECT_EQ(readObject()["TimeLimit"], 9);
             EXPECT_EQ(QFileInfo(file() + ".unreadable").symLinkTarget(), target);
