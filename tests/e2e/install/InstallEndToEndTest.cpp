@@ -275,8 +275,9 @@ protected:
         EXPECT_EQ(added, QStringList()) << "left in the home";
         EXPECT_EQ(without(homeBefore, everythingBelow(home)), QStringList())
             << "gone from the home";
-        if (!prefix.startsWith(home + QLatin1Char('/')))
+        if (!prefix.startsWith(home + QLatin1Char('/'))) {
             EXPECT_EQ(everythingBelow(prefix), prefixBefore);
+        }
         EXPECT_TRUE(
             QFileInfo(home + QLatin1Char('/') + settingsFolder + QStringLiteral("Tavi Ai.pref"))
                 .isFile())
