@@ -15,7 +15,7 @@
 // - a 16 MiB PDF whose packet is full of NUL bytes, and one full of bytes
 //   0xFF (the toolkit reads a copy that holds what it reads them as), and a
 //   1 MiB PDF whose packet is full of line feeds (the toolkit parses it;
-//   not bounded, see the README);
+//   not bounded, see README.md beside this file);
 // - documents in a batch: 1,000 small documents against 1.
 // Files are written into a temporary folder when their row first runs and
 // removed when the next row needs its own: at most one large file at a time.

@@ -2,9 +2,11 @@
 """Runs bench_reading_table and prints its rows as one Markdown table:
 each file shape read by the program beside a plain read of the same file
 in the same run, their ratio and its bound, and the cost of each further
-document of a batch of 1,000 against a batch of 1.
+document of a batch of 1,000 against a batch of 1. The table also takes
+the place of the one between the markers of the performance page beside
+this script (README.md), unless --no-page is given.
 
-    bench/reading_table.py [BUILD_DIR] [-- further benchmark options]
+    bench/reading_table.py [BUILD_DIR] [--no-page] [-- further benchmark options]
 
 Exits with 1 when a row misses its bound. The generated files live in a
 temporary folder of the benchmark, one large file at a time (at most
@@ -20,6 +22,26 @@ import tempfile
 # The bound of each further document in a batch, in milliseconds.
 PER_DOCUMENT_BOUND_MS = 0.05
 
+PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "README.md")
+BEGIN = "<!-- reading table: bench/reading_table.py -->\n"
+END = "<!-- end of reading table -->\n"
+
+
+def write_into_page(table):
+    """Replaces the table between the page's markers, in one step."""
+    with open(PAGE, encoding="utf-8") as f:
+        text = f.read()
+    start = text.find(BEGIN)
+    end = text.find(END, start)
+    if start < 0 or end < 0:
+        sys.exit(f"{PAGE}: no markers {BEGIN.strip()} ... {END.strip()}")
+    text = text[: start + len(BEGIN)] + table + text[end:]
+    with tempfile.NamedTemporaryFile("w", encoding="utf-8", dir=os.path.dirname(PAGE),
+                                     delete=False) as f:
+        f.write(text)
+    os.chmod(f.name, os.stat(PAGE).st_mode & 0o777)
+    os.replace(f.name, PAGE)
+
 
 def main():
     args = sys.argv[1:]
@@ -27,6 +49,8 @@ def main():
     if "--" in args:
         extra = args[args.index("--") + 1:]
         args = args[: args.index("--")]
+    page = "--no-page" not in args
+    args = [a for a in args if a != "--no-page"]
     build = args[0] if args else "build"
     program = os.path.join(build, "bench", "bench_reading_table")
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
@@ -36,13 +60,15 @@ def main():
         results = json.load(open(out.name))["benchmarks"]
 
     missed = False
-    print("| Shape | Plain read (ms) | Reading (ms) | Ratio | Bound |")
-    print("|---|---:|---:|---:|---:|")
+    lines = []
+    line = lines.append
+    line("| Shape | Plain read (ms) | Reading (ms) | Ratio | Bound |")
+    line("|---|---:|---:|---:|---:|")
     batch = {}
     for row in results:
         name = row["name"].split("/min_time")[0]
         if row.get("error_occurred"):
-            print(f"| {name} | | | error: {row.get('error_message', '')} | |")
+            line(f"| {name} | | | error: {row.get('error_message', '')} | |")
             missed = True
             continue
         if name.startswith("documents in a batch"):
@@ -55,15 +81,19 @@ def main():
         if bound > 0 and ratio > bound:
             verdict += " MISSED"
             missed = True
-        print(f"| {name} | {row['read_ms']:.0f} | {reading:.0f} | {ratio:.2f}x | {verdict} |")
+        line(f"| {name} | {row['read_ms']:.0f} | {reading:.0f} | {ratio:.2f}x | {verdict} |")
     if 1 in batch and 1000 in batch:
         per = (batch[1000] - batch[1]) / 999
         verdict = f"{PER_DOCUMENT_BOUND_MS} ms"
         if per > PER_DOCUMENT_BOUND_MS:
             verdict += " MISSED"
             missed = True
-        print(f"| each further document of 1,000 (batch of 1: {batch[1]:.3f} ms, "
-              f"of 1,000: {batch[1000]:.0f} ms) | | | {per:.4f} ms | {verdict} |")
+        line(f"| each further document of 1,000 (batch of 1: {batch[1]:.3f} ms, "
+             f"of 1,000: {batch[1000]:.0f} ms) | | | {per:.4f} ms | {verdict} |")
+    table = "".join(text + "\n" for text in lines)
+    sys.stdout.write(table)
+    if page:
+        write_into_page(table)
     return 1 if missed else 0
 
 

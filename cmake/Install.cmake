@@ -51,7 +51,22 @@ install(CODE "
     if(TAVI_PREFIX MATCHES \"[][;%\\\\\\\\\\n\\r]\")
         message(FATAL_ERROR \"Tavi Ai cannot be installed into a folder whose name holds a semicolon, a bracket, a percent sign, a backslash or a line break: \${TAVI_PREFIX}\")
     endif()
+    # An install over an earlier one keeps what that listed: the folders it
+    # made exist now, and an older version may have put files there that
+    # this one does not.
+    set(TAVI_EARLIER_FILES)
     set(TAVI_MADE_FOLDERS)
+    foreach(name IN ITEMS files folders)
+        set(earlier \"\$ENV{DESTDIR}\${TAVI_PREFIX}/${TAVI_INSTALL_HOME}/installed-\${name}.txt\")
+        if(EXISTS \"\${earlier}\" AND NOT IS_DIRECTORY \"\${earlier}\")
+            file(STRINGS \"\${earlier}\" earlier)
+            if(name STREQUAL files)
+                set(TAVI_EARLIER_FILES \${earlier})
+            else()
+                set(TAVI_MADE_FOLDERS \${earlier})
+            endif()
+        endif()
+    endforeach()
     foreach(folder IN ITEMS${TAVI_INSTALL_FOLDER_ITEMS})
         if(NOT IS_DIRECTORY \"\$ENV{DESTDIR}\${TAVI_PREFIX}/\${folder}\")
             list(APPEND TAVI_MADE_FOLDERS \"\${TAVI_PREFIX}/\${folder}\")
@@ -60,6 +75,22 @@ install(CODE "
     if(NOT IS_DIRECTORY \"\$ENV{DESTDIR}\${TAVI_PREFIX}\")
         list(APPEND TAVI_MADE_FOLDERS \"\${TAVI_PREFIX}\")
     endif()
+    # CMake writes its list of the installed files into the build folder
+    # at the end: owned by the build folder's owner, so that root installing
+    # a user's build leaves that user a build that user can install again.
+    if(CMAKE_INSTALL_COMPONENT)
+        set(manifest \"${CMAKE_BINARY_DIR}/install_manifest_\${CMAKE_INSTALL_COMPONENT}.txt\")
+    else()
+        set(manifest \"${CMAKE_BINARY_DIR}/install_manifest.txt\")
+    endif()
+    file(REMOVE \"\${manifest}\")
+    execute_process(COMMAND \"\${CMAKE_COMMAND}\" -E touch \"\${manifest}\"
+                    RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
+    if(failed)
+        message(FATAL_ERROR \"Nothing installed: the list of installed files cannot be written into the build folder ${CMAKE_BINARY_DIR}. Install a build of your own (scripts/run makes one), or as the build folder's owner.\")
+    endif()
+    execute_process(COMMAND chown \"--reference=${CMAKE_BINARY_DIR}\" \"\${manifest}\"
+                    OUTPUT_QUIET ERROR_QUIET)
 ")
 
 # The bundle: the executables as targets, so that --strip strips them.
@@ -110,16 +141,22 @@ install(FILES "${PROJECT_SOURCE_DIR}/cmake/Uninstall.cmake" DESTINATION "${TAVI_
         RENAME uninstall.cmake)
 install(FILES "${PROJECT_SOURCE_DIR}/cmake/DesktopDatabases.cmake" DESTINATION "${TAVI_INSTALL_HOME}"
         RENAME desktop-databases.cmake)
+configure_file("${PROJECT_SOURCE_DIR}/cmake/RemoveDesktopIcons.cmake.in"
+               "${CMAKE_CURRENT_BINARY_DIR}/remove-desktop-icons.cmake" @ONLY)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/remove-desktop-icons.cmake" DESTINATION "${TAVI_INSTALL_HOME}")
 install(CODE "
     set(TAVI_HOME \"\${TAVI_PREFIX}/${TAVI_INSTALL_HOME}\")
     # CMake's own list names the files where they are used (without
     # DESTDIR).
-    set(TAVI_TEXT \${CMAKE_INSTALL_MANIFEST_FILES}
+    set(TAVI_TEXT \${TAVI_EARLIER_FILES} \${CMAKE_INSTALL_MANIFEST_FILES}
         \"\${TAVI_HOME}/installed-files.txt\" \"\${TAVI_HOME}/installed-folders.txt\")
     list(REMOVE_DUPLICATES TAVI_TEXT)
     list(JOIN TAVI_TEXT \"\\n\" TAVI_TEXT)
     string(APPEND TAVI_TEXT \"\\n\")
     tavi_install_text(\"\${TAVI_HOME}/installed-files.txt\" TAVI_TEXT)
+    # The deepest first, as they are removed.
+    list(REMOVE_DUPLICATES TAVI_MADE_FOLDERS)
+    list(SORT TAVI_MADE_FOLDERS ORDER DESCENDING)
     list(JOIN TAVI_MADE_FOLDERS \"\\n\" TAVI_TEXT)
     string(APPEND TAVI_TEXT \"\\n\")
     tavi_install_text(\"\${TAVI_HOME}/installed-folders.txt\" TAVI_TEXT)

@@ -1,9 +1,10 @@
 # Removes an installation of Tavi Ai: every file the install put there, the
 # folders it made (once empty), and the program's entries in the desktop's
-# databases. Installed beside the program; run it with
+# databases; and the document icons that the program wrote into the icon
+# themes of the user who runs it. Installed beside the program; run it with
 #     cmake -P <prefix>/lib/tavi-ai/uninstall.cmake
-# What the program wrote for each user lies in the users' own folders and is
-# theirs to remove (README.md lists it).
+# Other users' icons and everyone's settings lie in the users' own folders
+# and are theirs to remove (README.md says how).
 cmake_minimum_required(VERSION 3.25)
 
 set(here "${CMAKE_CURRENT_LIST_DIR}")
@@ -13,6 +14,12 @@ include("${here}/desktop-databases.cmake")
 
 if(NOT EXISTS "${here}/installed-files.txt")
     message(FATAL_ERROR "No list of installed files in ${here}: nothing removed.")
+endif()
+
+# Installs before this one had no such script.
+if(EXISTS "${here}/remove-desktop-icons.cmake")
+    include("${here}/remove-desktop-icons.cmake")
+    tavi_remove_desktop_icons()
 endif()
 file(STRINGS "${here}/installed-files.txt" files)
 file(STRINGS "${here}/installed-folders.txt" folders)

@@ -12,16 +12,18 @@
 
 #include <sys/time.h>
 
+#include "outside/OutsideFile.h"
+#include "platform/AppHost.h"
 #include "platform/qt/IconReader.h"
 
 namespace {
 
 const QString kHicolor = QStringLiteral("hicolor");
 
-// Where the user's own theme entries go.
-QString userIconsFolder() {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return data.isEmpty() ? QString() : data + QStringLiteral("/icons");
+// The user's data folder, under which the user's own theme entries go
+// (icons/) and the program keeps its own files.
+QString userDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
 // The folders the toolkits look for icon themes in, in their order: the
@@ -67,6 +69,62 @@ QImage drawnAt(const QIcon& icon, int side) {
     QPainter painter(&square);
     painter.drawImage((side - image.width()) / 2, (side - image.height()) / 2, image);
     return square;
+}
+
+// The list of the theme entries written and of the folders made for them,
+// in the program's own data folder, paths relative to the user's data
+// folder (a folder's with a closing slash): the uninstall removes them for
+// the user who runs it. Each import adds to it.
+constexpr std::size_t kMaxListSize = 1024 * 1024;
+
+QString listFile(const QString& data) {
+    return data + QLatin1Char('/') + AppHost::instance().executableName() +
+           QStringLiteral("/desktop-icons.txt");
+}
+
+// A path the list can hold: a line of its own, and an item of the CMake
+// list the uninstall reads it as, which a semicolon, a bracket or a
+// backslash would split or join with the next.
+bool listable(const QString& path) {
+    for (const QChar c : path) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char(';') ||
+            c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char('\\'))
+            return false;
+    }
+    return true;
+}
+
+// The folders of path (relative to data) that do not exist yet, the
+// outermost first, each with its closing slash.
+QStringList missingFolders(const QString& data, const QString& path) {
+    QStringList missing;
+    QString folder = QFileInfo(path).path();
+    while (!folder.isEmpty() && folder != QLatin1String(".") &&
+           !QFileInfo(data + QLatin1Char('/') + folder).exists()) {
+        missing.prepend(folder + QLatin1Char('/'));
+        folder = QFileInfo(folder).path();
+    }
+    return missing;
+}
+
+// Added to the list before anything is written, so that nothing written is
+// missing from it should the run end half way.
+bool record(const QString& data, const QStringList& entries) {
+    const QString list = listFile(data);
+    QStringList lines;
+    std::string old;
+    if (OutsideFile::read(QFile::encodeName(list).toStdString(), kMaxListSize, old) ==
+        OutsideFile::Status::Open)
+        lines = QString::fromUtf8(old).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& entry : entries) {
+        if (!lines.contains(entry))
+            lines.append(entry);
+    }
+    if (!QDir().mkpath(QFileInfo(list).absolutePath()))
+        return false;
+    QSaveFile file(list);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') >= 0 && file.commit();
 }
 
 bool write(const QImage& image, const QString& path) {
@@ -141,9 +199,10 @@ QList<QtDocumentIcons::Folder> QtDocumentIcons::folders(const QString& theme) {
 }
 
 bool QtDocumentIcons::show(const QString& illustratorIcon, const QString& /*epsIcon*/) {
-    const QString icons = userIconsFolder();
-    if (icons.isEmpty())
+    const QString data = userDataFolder();
+    if (data.isEmpty())
         return false;
+    const QString icons = data + QStringLiteral("/icons");
     const QStringList themeNames = themes();
     // Only the images of the file nearest the sizes written are decoded.
     QList<int> sides;
@@ -154,19 +213,36 @@ bool QtDocumentIcons::show(const QString& illustratorIcon, const QString& /*epsI
     const QIcon icon = IconReader::read(illustratorIcon, sides);
     const QString name = illustratorIconName();
     QHash<int, QImage> drawn;
-    QStringList written;
+    struct Entry {
+        QString theme;
+        QString path; // relative to the data folder
+        int size = 0;
+    };
+    QList<Entry> entries;
+    QStringList listed;
     for (const QString& theme : themeNames) {
         for (const Folder& folder : folders(theme)) {
             if (!drawn.contains(folder.size))
                 drawn.insert(folder.size, drawnAt(icon, folder.size));
-            const QImage& image = drawn[folder.size];
-            if (image.isNull())
-                continue;
-            const QString path = icons + QLatin1Char('/') + folder.path + QLatin1Char('/') + name +
+            const QString path = QStringLiteral("icons/") + folder.path + QLatin1Char('/') + name +
                                  QStringLiteral(".png");
-            if (write(image, path) && !written.contains(theme))
-                written.append(theme);
+            if (drawn[folder.size].isNull() || !listable(path))
+                continue;
+            entries.append({theme, path, folder.size});
+            for (const QString& made : missingFolders(data, path)) {
+                if (!listed.contains(made))
+                    listed.append(made);
+            }
+            listed.append(path);
         }
+    }
+    if (entries.isEmpty() || !record(data, listed))
+        return false;
+    QStringList written;
+    for (const Entry& entry : entries) {
+        if (write(drawn[entry.size], data + QLatin1Char('/') + entry.path) &&
+            !written.contains(entry.theme))
+            written.append(entry.theme);
     }
     for (const QString& theme : written)
         touch(icons + QLatin1Char('/') + theme);

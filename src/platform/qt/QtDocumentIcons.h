@@ -19,6 +19,10 @@
 //
 // EPS files get no entry: the desktop types every EPS file alike, whichever
 // program made it, so an Illustrator icon there would relabel all of them.
+//
+// Each entry, and each folder made for one, is listed in the program's own
+// data folder (desktop-icons.txt) before it is written: the uninstall
+// removes them for the user who runs it.
 class QtDocumentIcons final : public DocumentIcons {
 public:
     bool show(const QString& illustratorIcon, const QString& epsIcon) override;

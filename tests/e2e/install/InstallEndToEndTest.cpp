@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -58,6 +60,27 @@ QStringList filesBelow(const QString& folder) {
     return files;
 }
 
+// Every file, link and folder below folder (a folder's name with a closing
+// slash), relative to it, sorted; nothing when it does not exist.
+QStringList everythingBelow(const QString& folder) {
+    QStringList items;
+    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo item(it.next());
+        items.append(QDir(folder).relativeFilePath(item.filePath()) +
+                     (item.isDir() && !item.isSymLink() ? QStringLiteral("/") : QString()));
+    }
+    items.sort();
+    return items;
+}
+
+QStringList without(QStringList items, const QStringList& others) {
+    for (const QString& other : others)
+        items.removeAll(other);
+    return items;
+}
+
 // The section names of an ELF file: a stripped program has no symbol table
 // and no debugging sections.
 QStringList elfSections(const QString& path) {
@@ -104,9 +127,12 @@ protected:
                     QStringLiteral("TaviAi"), QStringLiteral("--strip")},
                    env);
     }
+    // As the test's user: the uninstall also removes what the program
+    // drew into that user's icon themes.
     Outcome uninstall() {
         return run(QStringLiteral(TAVI_CMAKE_COMMAND),
-                   {QStringLiteral("-P"), prefix + QStringLiteral("/lib/tavi-ai/uninstall.cmake")});
+                   {QStringLiteral("-P"), prefix + QStringLiteral("/lib/tavi-ai/uninstall.cmake")},
+                   user(true));
     }
 
     // A fresh user of a desktop whose system data folder is /usr/share,
@@ -168,6 +194,96 @@ protected:
         EXPECT_EQ(bundles.launchArguments(il24).first(), QStringList{made24});
     }
 
+    // An Illustrator 24 whose bundle holds its document icons, and one of
+    // its documents, which the installed program, started as the user,
+    // hands to it after it has drawn the icons into the user's themes.
+    void runTheInstalledProgramWithIcons() {
+        TestBundles bundles;
+        const QFileInfo il24 = bundles.addIllustrator(QStringLiteral("Adobe Illustrator 2020"),
+                                                      QStringLiteral("24.0.0"));
+        for (const char* name : {"ai_ai_primary.icns", "ai_eps.icns"}) {
+            QImage image(128, 128, QImage::Format_ARGB32);
+            image.fill(QColor(200, 30, 40));
+            QImageWriter writer(il24.absoluteFilePath() + QStringLiteral("/Contents/Resources/") +
+                                    QLatin1String(name),
+                                "icns");
+            ASSERT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+        }
+        const QString made24 = document(QStringLiteral("made by 24.ai"),
+                                        "%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 24.0\n"
+                                        "%%AI8_CreatorVersion: 24.0.0\n%%EOF\n");
+        QProcessEnvironment env = user(true);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TAVI_AI_APPLICATIONS_DIR"), bundles.path());
+        const QString runtime = work.path() + QStringLiteral("/runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QLatin1String(Automation::kModuleVariable),
+                   QStringLiteral(TAVI_TOOLS_DIR "/automation.so"));
+        env.insert(QStringLiteral("TAVI_AI_TEST_AUTOCLOSE"), QStringLiteral("0"));
+        const QString log = work.path() + QStringLiteral("/test.log");
+        env.insert(QStringLiteral("TAVI_AI_TEST_LOG"), log);
+        const Outcome ran = run(prefix + QStringLiteral("/bin/tavi-ai"), {made24}, env);
+        QFile said(log);
+        said.open(QIODevice::ReadOnly);
+        const QByteArray text = said.readAll();
+        EXPECT_EQ(ran.exitCode, 0) << ran.err.toStdString() << text.toStdString();
+        EXPECT_TRUE(text.contains("alert: Import file icons")) << text.toStdString();
+        ASSERT_TRUE(bundles.waitForLaunches(il24, 1, 60000)) << text.toStdString();
+    }
+
+    // Installed twice, the program run so that it draws the document icons
+    // into the user's themes, then one uninstall, as the user whose home
+    // is work/home: the prefix and the home hold what they held before,
+    // except for the program's settings folder.
+    void installTwiceRunAndUninstall() {
+        const QString home = work.path() + QStringLiteral("/home");
+        // A home in use: the user's own icon theme folders and settings.
+        for (const char* folder :
+             {".config", ".cache", ".local/share/icons/hicolor/48x48/mimetypes"})
+            ASSERT_TRUE(QDir(home).mkpath(QLatin1String(folder)));
+        QFile own(home +
+                  QStringLiteral("/.local/share/icons/hicolor/48x48/mimetypes/text-x-own.png"));
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.close();
+        QFile settings(home + QStringLiteral("/.config/mimeapps.list"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Default Applications]\napplication/pdf=viewer.desktop\n");
+        settings.close();
+        const QStringList homeBefore = everythingBelow(home);
+        const QStringList prefixBefore = everythingBelow(prefix);
+
+        for (int round = 0; round < 2; ++round) {
+            const Outcome installed = install();
+            ASSERT_EQ(installed.exitCode, 0)
+                << installed.out.toStdString() << installed.err.toStdString();
+        }
+        runTheInstalledProgramWithIcons();
+        const QString icons = home + QStringLiteral("/.local/share/icons/");
+        for (const char* entry : {"hicolor/48x48/mimetypes/application-illustrator.png",
+                                  "hicolor/16x16/mimetypes/application-illustrator.png"})
+            EXPECT_TRUE(QFileInfo(icons + QLatin1String(entry)).isFile()) << entry;
+
+        const Outcome removed = uninstall();
+        ASSERT_EQ(removed.exitCode, 0) << removed.out.toStdString() << removed.err.toStdString();
+        const QString settingsFolder = QStringLiteral(".local/share/Tavi Ai/");
+        QStringList added = without(everythingBelow(home), homeBefore);
+        added.removeIf([&](const QString& item) {
+            return item.startsWith(settingsFolder) || settingsFolder.startsWith(item);
+        });
+        EXPECT_EQ(added, QStringList()) << "left in the home";
+        EXPECT_EQ(without(homeBefore, everythingBelow(home)), QStringList())
+            << "gone from the home";
+        if (!prefix.startsWith(home + QLatin1Char('/'))) {
+            EXPECT_EQ(everythingBelow(prefix), prefixBefore);
+        }
+        EXPECT_TRUE(
+            QFileInfo(home + QLatin1Char('/') + settingsFolder + QStringLiteral("Tavi Ai.pref"))
+                .isFile())
+            << "the settings stay";
+    }
+
     QTemporaryDir work;
     QString prefix;
 };
@@ -225,6 +341,9 @@ TEST_F(InstallEndToEnd, InstallsWhatTheDesktopNeedsAndUninstallsToNothing) {
                                "/opt/Tavi \\\\\"Ai\\\\\" \\\\$HOME 'x' (1)/bin/tavi-ai\" %F"))
         << entry.fileName().toStdString();
     EXPECT_TRUE(lines.contains("Categories=Graphics;"));
+    EXPECT_TRUE(lines.contains("Name[ja]=Tavi Ai"));
+    EXPECT_TRUE(lines.contains(
+        "Comment[ja]=Illustrator 書類を、その書類を作成したバージョンの Illustrator で開きます"));
     EXPECT_TRUE(lines.contains("MimeType=application/illustrator;application/x-illustrator;"));
     if (const QString validate = tool("desktop-file-validate"); !validate.isEmpty()) {
         const Outcome valid = run(validate, {entry.fileName()});
@@ -241,6 +360,20 @@ TEST_F(InstallEndToEnd, InstallsWhatTheDesktopNeedsAndUninstallsToNothing) {
     ASSERT_EQ(removed.exitCode, 0) << removed.out.toStdString() << removed.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(prefix)) << filesBelow(prefix).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(filesBelow(work.path() + QStringLiteral("/opt")), QStringList());
+}
+
+TEST_F(InstallEndToEnd, AUsersInstallIntoTheirHomeLeavesOnlyTheSettings) {
+    prefix = work.path() + QStringLiteral("/home/.local");
+    installTwiceRunAndUninstall();
+}
+
+// Root's install into /usr/local, here a folder of the test that holds what
+// /usr/local holds on a fresh system.
+TEST_F(InstallEndToEnd, AnInstallForEveryUserLeavesOnlyTheSettings) {
+    prefix = work.path() + QStringLiteral("/usr/local");
+    for (const char* folder : {"bin", "etc", "include", "lib", "sbin", "share/man", "src"})
+        ASSERT_TRUE(QDir(prefix).mkpath(QLatin1String(folder)));
+    installTwiceRunAndUninstall();
 }
 
 TEST_F(InstallEndToEnd, FoldersAndEntriesOfOthersStay) {

@@ -7,11 +7,13 @@
 #include <QIcon>
 #include <QImage>
 #include <QImageWriter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "mock/QtPrinters.h"
 #include "mock/TestEnvironment.h"
+#include "platform/AppHost.h"
 #include "platform/qt/QtDocumentIcons.h"
 
 namespace {
@@ -124,6 +126,60 @@ TEST_F(DocumentIconsTest, IllustratorDocumentsGetTheirIconInEveryInstalledTheme)
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/icons/Cursors")));
 }
 
+// What the uninstall removes for the user: every entry written, and the
+// folders made for them, but none the user had before; each import adds to
+// what earlier ones listed.
+TEST_F(DocumentIconsTest, TheEntriesAndTheFoldersMadeForThemAreListed) {
+    writeIcns(dir.filePath("ai_ai_primary.icns"), QColor(200, 30, 40));
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/icons/hicolor/48x48/mimetypes")));
+    const QString list = data + QLatin1Char('/') + AppHost::instance().executableName() +
+                         QStringLiteral("/desktop-icons.txt");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(list).absolutePath()));
+    QFile earlier(list);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("icons/Gone/16x16/mimetypes/application-illustrator.png\n");
+    earlier.close();
+    // A theme whose folder name a list could not hold gets no entry.
+    const QString odd = system.filePath(QStringLiteral("icons/Odd;[theme"));
+    QDir().mkpath(odd);
+    QFile index(odd + QStringLiteral("/index.theme"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Odd\nDirectories=16x16/mimetypes\n\n"
+                "[16x16/mimetypes]\nContext=MimeTypes\nSize=16\nType=Fixed\n");
+    index.close();
+
+    QtDocumentIcons icons;
+    ASSERT_TRUE(icons.show(dir.filePath("ai_ai_primary.icns"), dir.filePath("ai_eps.icns")));
+    ASSERT_TRUE(icons.show(dir.filePath("ai_ai_primary.icns"), dir.filePath("ai_eps.icns")));
+
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList written;
+    QDirIterator it(data + QStringLiteral("/icons"),
+                    QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo item(it.next());
+        written.append(QDir(data).relativeFilePath(item.filePath()) +
+                       (item.isDir() ? QStringLiteral("/") : QString()));
+    }
+    QStringList expected = written;
+    for (const char* before :
+         {"icons/", "icons/hicolor/", "icons/hicolor/48x48/", "icons/hicolor/48x48/mimetypes/"})
+        expected.removeOne(QLatin1String(before));
+    expected.prepend(QStringLiteral("icons/Gone/16x16/mimetypes/application-illustrator.png"));
+    EXPECT_EQ(lines.size(), QSet<QString>(lines.begin(), lines.end()).size())
+        << "each entry once";
+    QStringList sortedLines = lines;
+    sortedLines.sort();
+    expected.sort();
+    EXPECT_EQ(sortedLines, expected);
+    EXPECT_EQ(lines.first(),
+              QStringLiteral("icons/Gone/16x16/mimetypes/application-illustrator.png"));
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/icons/Odd;[theme")));
+}
+
 TEST_F(DocumentIconsTest, FilesThatAreNoIconsChangeNothing) {
     QFile junk(dir.filePath("junk.icns"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -133,6 +189,9 @@ TEST_F(DocumentIconsTest, FilesThatAreNoIconsChangeNothing) {
     QtDocumentIcons icons;
     EXPECT_FALSE(icons.show(junk.fileName(), dir.filePath("missing.icns")));
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/icons"))) << "no entry of any theme";
+    EXPECT_FALSE(QFileInfo::exists(data + QLatin1Char('/') + AppHost::instance().executableName() +
+                                   QStringLiteral("/desktop-icons.txt")))
+        << "nothing listed";
 }
 
 } // namespace
