@@ -430,6 +430,8 @@ TEST_P(BubblePlace, BelowTheMenuBarPointingAtTheIcon) {
         if (control != w.Canvas1())
             EXPECT_FALSE(r.intersects(arrow)) << control->objectName().toStdString();
     }
+    // The badge fills its place, which grows with the font.
+    EXPECT_EQ(w.Canvas2()->pixmap().deviceIndependentSize().toSize(), w.Canvas2()->size());
     // The controls stand where they stand in a window without a bubble.
     const double growth = Globals::fontGrowth(QApplication::font());
     EXPECT_EQ(w.Listbox1()->pos(), QPoint(Globals::grown(20, growth), Globals::grown(94, growth)));

@@ -278,8 +278,13 @@ TEST_P(MenuKeys, OpenTheirMenu) {
     QTest::keyClick(&window, Qt::Key(c.key), c.modifiers);
     EXPECT_TRUE(menu->isVisible()) << c.menu << " did not open";
     EXPECT_EQ(menus->activeAction(), menu->menuAction());
-    ASSERT_TRUE(menu->activeAction()) << "its first item is highlighted";
-    EXPECT_FALSE(menu->activeAction()->isSeparator());
+    // Its first item that can be chosen is highlighted (the Edit menu has
+    // none in a window without an editable control).
+    QAction* first = nullptr;
+    for (QAction* item : menu->actions())
+        if (!first && !item->isSeparator() && item->isEnabled())
+            first = item;
+    EXPECT_EQ(menu->activeAction(), first);
     for (const QMenu* each : bar.menus()) {
         EXPECT_FALSE(each->title().contains(QLatin1Char('&'))) << each->title().toStdString();
         if (each != menu)
