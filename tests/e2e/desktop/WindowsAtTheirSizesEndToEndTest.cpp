@@ -235,12 +235,13 @@ protected:
         const QRect at = x->geometry(menu);
         // (A menu stays on the screen where the window does not.)
         const int barStart = qMax(bar.left(), 0);
-        if (first)
+        if (first) {
             EXPECT_LE(at.left(), barStart + 10)
                 << key.toStdString() << ": menu at " << describe(at);
-        else
+        } else {
             EXPECT_GT(at.left(), barStart + 60)
                 << key.toStdString() << ": menu at " << describe(at);
+        }
         EXPECT_LE(std::abs(at.top() - (bar.bottom() + 1)), 4) << describe(at);
         x->shot(shotName(shot));
         x->keys({QStringLiteral("Escape")});
@@ -314,6 +315,6 @@ INSTANTIATE_TEST_SUITE_P(Looks, WindowsAtTheirSizes,
                                            Look{"ja_11pt_1024x600_dark", 11, true, 1024, 600, true},
                                            Look{"en_14pt_1280x800_dark", 14, false, 1280, 800,
                                                 true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& look) { return std::string(look.param.name); });
 
 } // namespace

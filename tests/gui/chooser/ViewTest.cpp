@@ -427,8 +427,9 @@ TEST_P(BubblePlace, BelowTheMenuBarPointingAtTheIcon) {
             continue;
         const QRect r(control->mapTo(&w, QPoint(0, 0)), control->size());
         EXPECT_FALSE(r.intersects(body)) << control->objectName().toStdString();
-        if (control != w.Canvas1())
+        if (control != w.Canvas1()) {
             EXPECT_FALSE(r.intersects(arrow)) << control->objectName().toStdString();
+        }
     }
     // The badge fills its place, which grows with the font.
     EXPECT_EQ(w.Canvas2()->pixmap().deviceIndependentSize().toSize(), w.Canvas2()->size());

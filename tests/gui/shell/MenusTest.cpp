@@ -264,8 +264,9 @@ class MenuKeys : public ShellTest, public ::testing::WithParamInterface<MenuKey>
 
 TEST_P(MenuKeys, OpenTheirMenu) {
     const MenuKey& c = GetParam();
-    if (c.japanese)
+    if (c.japanese) {
         ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Japanese, QLocale::Japan)));
+    }
     MainMenuBar bar;
     QWidget window;
     window.resize(460, 200);
@@ -287,8 +288,9 @@ TEST_P(MenuKeys, OpenTheirMenu) {
     EXPECT_EQ(menu->activeAction(), first);
     for (const QMenu* each : bar.menus()) {
         EXPECT_FALSE(each->title().contains(QLatin1Char('&'))) << each->title().toStdString();
-        if (each != menu)
+        if (each != menu) {
             EXPECT_FALSE(each->isVisible());
+        }
     }
     menu->close();
     Texts::removeTranslator();
