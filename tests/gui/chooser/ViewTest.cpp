@@ -401,8 +401,9 @@ protected:
 
 TEST_P(BubblePlace, BelowTheMenuBarPointingAtTheIcon) {
     const BubblePlaceCase& c = GetParam();
-    if (c.japanese)
+    if (c.japanese) {
         ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Japanese, QLocale::Japan)));
+    }
     InfoWindow& w =
         open(document(QStringLiteral("a.ai"), QLatin1String(c.created), QString(), c.mode), true);
     w.show();
