@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPointer>
+#include <QShortcut>
 #include <QVariant>
 #include <QWidget>
 
@@ -92,6 +93,24 @@ QWidget* commandTarget(const char* slot) {
 void sendToFocus(const char* slot) {
     if (QWidget* target = commandTarget(slot))
         QMetaObject::invokeMethod(target, slot);
+}
+
+// Opens a menu of the bar as a click on its title would, its first item
+// that can be chosen highlighted, so the arrows and Return go on from there.
+void openFromKeyboard(QMenuBar* bar, QAction* title) {
+    if (!bar->isVisible() || !title->isEnabled())
+        return;
+    bar->setActiveAction(title);
+    QMenu* menu = title->menu();
+    if (!menu || !menu->isVisible())
+        return;
+    const auto items = menu->actions();
+    for (QAction* item : items) {
+        if (!item->isSeparator() && item->isVisible() && item->isEnabled()) {
+            menu->setActiveAction(item);
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -314,6 +333,22 @@ QMenuBar* MainMenuBar::createMenuBar(QWidget* parent) const {
     auto* bar = new QMenuBar(parent);
     for (QMenu* menu : m_menus)
         bar->addMenu(menu);
+    // The menus open from the keyboard as on other desktops: F10 opens the
+    // first, Alt with the first letter of a menu's name opens that menu
+    // (Alt+F, Alt+E, Alt+W, Alt+H in every language). The captions carry no
+    // mnemonic marks, so they read as they are written.
+    const auto openOn = [bar](const QKeySequence& key, QAction* title) {
+        auto* shortcut = new QShortcut(key, bar);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, bar,
+                [bar, title] { openFromKeyboard(bar, title); });
+    };
+    if (!m_menus.isEmpty())
+        openOn(QKeySequence(Qt::Key_F10), m_menus.first()->menuAction());
+    for (QMenu* menu : m_menus) {
+        const QChar letter = menu->objectName().at(0).toUpper();
+        openOn(QKeySequence(QStringLiteral("Alt+") + letter), menu->menuAction());
+    }
     return bar;
 }
 

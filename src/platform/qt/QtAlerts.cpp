@@ -47,6 +47,18 @@ bool breaksAtSpacesOnly(const QString& line) {
     return true;
 }
 
+// The width for a line that may break between any two characters and is
+// wider than limit: its lines about equally long, so that the last is not
+// a lone character or two (a closing mark never starts a line, and takes
+// the character before it along), with room for two more characters.
+int evenlyWrapped(int width, int limit, const QFontMetrics& metrics) {
+    if (width <= limit)
+        return width;
+    const int lines = (width + limit - 1) / limit;
+    const int slack = 2 * metrics.horizontalAdvance(QChar(0x3042));
+    return std::min(limit, (width + lines - 1) / lines + slack);
+}
+
 // Sizes the box to its text, as a native message box is: each label as
 // wide as its widest line, so that a short message does not squeeze the
 // explanation under it. A line that breaks between words wraps only beyond
@@ -71,8 +83,9 @@ void sizeToText(QMessageBox& box) {
         const QStringList lines = label->text().split(QLatin1Char('\n'));
         for (const QString& line : lines) {
             const int width = metrics.horizontalAdvance(line) + 1;
-            widest = std::max(widest, breaksAtSpacesOnly(line) ? std::min(width, reading)
-                                                               : std::min(width, limit));
+            widest =
+                std::max(widest, breaksAtSpacesOnly(line) ? std::min(width, reading)
+                                                          : evenlyWrapped(width, limit, metrics));
         }
         label->setMinimumWidth(widest);
     }

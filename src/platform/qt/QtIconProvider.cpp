@@ -17,17 +17,17 @@
 
 namespace {
 
-// A pixmap of exactly side x side pixels: an icon that has no such size
-// (the icon engines never enlarge) is centred on a transparent square.
+// A pixmap of exactly side x side pixels that the icon fills: an icon that
+// has no such size (the icon engines never enlarge, and a theme may have
+// only smaller images) is scaled to fit and centred on a transparent square.
 QPixmap exactly(const QPixmap& pixmap, int side) {
     if (pixmap.width() == side && pixmap.height() == side)
         return pixmap;
     QPixmap square(side, side);
     square.fill(Qt::transparent);
-    const QPixmap fitted =
-        pixmap.width() > side || pixmap.height() > side
-            ? pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-            : pixmap;
+    if (pixmap.isNull())
+        return square;
+    const QPixmap fitted = pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&square);
     painter.drawPixmap((side - fitted.width()) / 2, (side - fitted.height()) / 2, fitted);
     return square;

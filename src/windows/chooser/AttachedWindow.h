@@ -4,20 +4,16 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPoint>
-#include <QPointer>
-#include <QRect>
 #include <QString>
 #include <QWidget>
 
-// A small borderless message window with an arrow, attached to a point of
-// its parent window: the chooser's warning bubble. It is a child window of
-// the chooser, so it is stacked above it and destroyed with it; the chooser
-// moves it along when it moves or resizes.
+// A small message with an arrow, attached to a point of the window that
+// owns it: the chooser's warning bubble. It is drawn inside that window, over
+// its controls, so the window manager never sees it: it cannot cover the
+// window's title bar or menu bar, nor another window, and it moves, hides
+// and goes with its window. The window keeps room for it above the point.
 //
-// The bubble stays inside the available area of its screen, its arrow still
-// at the anchor's x, and keeps clear of a band of its parent (the menu bar)
-// where it can. Where it still lies over its parent, a click on it reaches
-// the control below: the bubble only informs.
+// The bubble only informs: clicks go through it to what lies below.
 class AttachedWindow : public QWidget {
     Q_OBJECT
 
@@ -43,14 +39,18 @@ public:
     void setArrowBaseWidth(int width);
     void setArrowHeight(int height);
     void setHasArrow(bool on);
+    // The opacity of the whole bubble, 0 to 1.
+    void setOpacity(double opacity);
 
-    // Moves the bubble to the anchor point; the parent calls it when it
-    // moves or resizes, and with a new anchor when its layout changes.
+    // Moves the bubble to the anchor point; the parent calls it when its
+    // layout changes.
     void setAnchor(QPoint anchor);
     void reposition();
-    // A band of the parent, in its coordinates, that the bubble does not
-    // cover where the screen leaves room above it.
-    void setKeepClear(const QRect& band);
+    // The top of the area the bubble may take, in the parent's coordinates:
+    // what lies above (the menu bar) stays in sight.
+    void setTopLimit(int y);
+    // How far above the anchor the bubble reaches: the room it needs.
+    int reach() const;
     // Where the arrow's tip is, in the bubble's coordinates.
     int arrowX() const { return m_arrowX; }
 
@@ -59,17 +59,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void updateSize();
-    void updateMask();
-    // Hands a mouse event on to the parent's control under it.
-    void passOn(QMouseEvent* event);
 
     QString m_text;
     QColor m_color;
@@ -85,7 +77,7 @@ private:
     int m_arrowBaseWidth = 20;
     int m_arrowHeight = 16;
     bool m_hasArrow = true;
+    double m_opacity = 1.0;
     int m_arrowX = 0;
-    QRect m_keepClear;
-    QPointer<QWidget> m_pressed; // the control a press was handed to
+    int m_topLimit = 0;
 };

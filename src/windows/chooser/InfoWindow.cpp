@@ -11,16 +11,16 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QWindow>
+#include <QVBoxLayout>
 
 #include <exception>
 
 #include "catalogue/RunningBundles.h"
 #include "platform/Alerts.h"
 #include "settings/Preferences.h"
+#include "support/widgets/FocusRing.h"
 #include "support/widgets/FontGrowth.h"
 #include "support/widgets/ProgressWheel.h"
 #include "support/widgets/WindowEx.h"
@@ -31,7 +31,6 @@
 #include "texts/MyGlobalTexts.h"
 #include "windows/chooser/AttachedWindow.h"
 #include "windows/chooser/InfoWindowSupport.h"
-#include "windows/details/MoreInfoSheet.h"
 
 using InfoWindowSupport::sizedFont;
 
@@ -60,13 +59,20 @@ void InfoWindow::Layout() {
     setSizeGripEnabled(false);
     m_content = WindowMenuBar::instance().installOn(this);
     m_barHeight = WindowMenuBar::barHeight(this);
+    // Room for the warning bubble between the menu bar and the controls,
+    // there while the document calls for a bubble.
+    m_bubbleSpace = new QWidget(this);
+    m_bubbleSpace->setObjectName(QStringLiteral("BubbleSpace"));
+    m_bubbleSpace->hide();
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->insertWidget(0, m_bubbleSpace);
     // The geometry is drawn for the default font: a larger font makes the
     // whole window and its controls larger alike, so that no text is cut.
     m_growth = Globals::fontGrowth(QApplication::font());
     resize(grown(kWidth), grown(kHeight) + m_barHeight);
     setMinimumSize(grown(kWidth), grown(kHeight) + m_barHeight);
     setMaximumSize(grown(kWidth), kMaximumHeight);
-    m_layout.setLayoutSize(size());
+    m_layout.setLayoutSize(layoutSize());
 }
 
 void InfoWindow::CreateControls() {
@@ -95,6 +101,9 @@ void InfoWindow::CreateControls() {
         auto* b = new QPushButton(caption, m_content);
         b->setObjectName(name);
         b->setAutoDefault(false);
+        // The style draws the default button as it draws a focused one: the
+        // ring tells which button the keys reach.
+        new FocusRing(b);
         return b;
     };
 
@@ -253,12 +262,16 @@ bool InfoWindow::isAnchoredToBottom(const QWidget* control) const {
     return m_layout.isAnchoredToBottom(control);
 }
 
+QSize InfoWindow::layoutSize() const {
+    return size() - QSize(0, m_bubbleSpaceHeight);
+}
+
 void InfoWindow::setBottomAnchor(const std::vector<QWidget*>& controls, bool on) {
-    m_layout.setBottomAnchor(controls, on, size());
+    m_layout.setBottomAnchor(controls, on, layoutSize());
 }
 
 void InfoWindow::applyAnchors() {
-    m_layout.apply(size());
+    m_layout.apply(layoutSize());
 }
 
 void InfoWindow::setWindowHeight(int height) {
@@ -274,48 +287,6 @@ void InfoWindow::resizeEvent(QResizeEvent* event) {
     showFileName();
     if (m)
         m->setAnchor(bubbleAnchor());
-}
-
-void InfoWindow::moveEvent(QMoveEvent* event) {
-    QDialog::moveEvent(event);
-    if (m)
-        m->reposition();
-}
-
-void InfoWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // The show event comes before the window is mapped. A bubble mapped now
-    // would reach the window manager before its owner and be stacked below
-    // it: it appears when the window is on screen (see eventFilter).
-    if (QWindow* native = windowHandle(); native && !m_watchingExposure) {
-        native->installEventFilter(this);
-        m_watchingExposure = true;
-    }
-    showBubbleIfOnScreen();
-}
-
-bool InfoWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose)
-        showBubbleIfOnScreen();
-    // The details sheet has gone from the screen: the bubble may come back.
-    if (event->type() == QEvent::Hide && qobject_cast<MoreInfoSheet*>(watched))
-        showBubbleIfOnScreen();
-    return QDialog::eventFilter(watched, event);
-}
-
-bool InfoWindow::event(QEvent* event) {
-    // Brought to the front (a click, the window menu): the bubble comes
-    // along, above it.
-    if (event->type() == QEvent::WindowActivate && m && m->isVisible())
-        m->raise();
-    return QDialog::event(event);
-}
-
-void InfoWindow::hideEvent(QHideEvent* event) {
-    // The bubble never outlives the window on screen.
-    if (m)
-        m->hide();
-    QDialog::hideEvent(event);
 }
 
 void InfoWindow::changeEvent(QEvent* event) {

@@ -152,11 +152,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -175,12 +170,15 @@ private:
     void setWindowHeight(int height);
     void closeWindow(int result);
     QPoint bubbleAnchor() const;
+    // The height above the controls: the menu bar and the bubble's room.
+    int topHeight() const;
+    // Opens (height > 0) or closes the room for the bubble.
+    void setBubbleSpace(int height);
+    // The window's size without the bubble's room: what the controls'
+    // places follow.
+    QSize layoutSize() const;
     // Shows the document's name in its label, shortened to fit.
     void showFileName();
-    // Shows the bubble once the window itself is on screen and no sheet
-    // hangs from it.
-    void showBubbleIfOnScreen();
-    bool hasOpenSheet() const;
     // A failure inside a control's handler is shown as a message and the
     // window stays as it is.
     void guarded(const std::function<void()>& handler);
@@ -208,11 +206,12 @@ private:
     // The controls' parent: the window below its menu bar, where it has one.
     QWidget* m_content = nullptr;
     int m_barHeight = 0;
+    QWidget* m_bubbleSpace = nullptr;
+    int m_bubbleSpaceHeight = 0;
     double m_growth = 1.0;
     AnchorLayout m_layout;
     QString m_fileName;
     QFont m_buttonFont;
     bool m_closing = false;
     bool m_quitRequested = false;
-    bool m_watchingExposure = false;
 };

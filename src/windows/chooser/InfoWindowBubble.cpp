@@ -5,9 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QWindow>
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "support/widgets/TextWidth.h"
@@ -15,14 +13,13 @@
 #include "texts/Localized.h"
 #include "windows/chooser/AttachedWindow.h"
 #include "windows/chooser/InfoWindowSupport.h"
-#include "windows/details/MoreInfoSheet.h"
 
 using InfoWindowSupport::sameText;
 
 QPoint InfoWindow::bubbleAnchor() const {
     // The middle of the document icon's top edge: 13 pixels below the top of
     // the content area.
-    return QPoint(m_Canvas1->x() + m_Canvas1->width() / 2, grown(13) + m_barHeight);
+    return QPoint(m_Canvas1->x() + m_Canvas1->width() / 2, grown(13) + topHeight());
 }
 
 void InfoWindow::runAttachedWindow() {
@@ -116,29 +113,35 @@ void InfoWindow::showAttachedWindow(const QString& text, const QColor& color) {
     QFont font = QApplication::font();
     font.setBold(true);
     font.setPixelSize(grown(12));
-    // Each line is measured on its own; the widest sets the width.
+    // Each line is measured on its own; the widest sets the width, which
+    // the window's own width bounds.
     double widest = 0;
     for (const QString& line : text.split(QLatin1Char('\r')))
         widest = qMax(widest, Globals::textWidth(line, font));
-    const int contentWidth = static_cast<int>(widest + 20);
+    constexpr int kViewMargin = 4;
+    const int contentWidth =
+        qMin(static_cast<int>(widest + 20), width() - 2 * kViewMargin - grown(8));
 
     auto* bubble =
         new AttachedWindow(this, text, color, font, contentWidth, grown(38), bubbleAnchor(), 1.0);
     bubble->setObjectName(QStringLiteral("WarningBubble"));
-    bubble->setViewMargin(4);
+    bubble->setViewMargin(kViewMargin);
     bubble->setBorderWidth(0);
     bubble->setCornerRadius(4);
     bubble->setDrawsRoundCornerBesideArrow(true);
     bubble->setArrowBaseWidth(8);
     bubble->setArrowHeight(8);
     bubble->setHasArrow(true);
-    bubble->setWindowOpacity(0.9);
-    // Its menu bar stays in sight and within reach.
-    bubble->setKeepClear(QRect(0, 0, width(), m_barHeight));
+    bubble->setOpacity(0.9);
     m = bubble;
-    // The bubble appears with the window: showing the window here would
-    // show it before it is made modal.
-    showBubbleIfOnScreen();
+    // The window makes room for the bubble between its menu bar and its
+    // controls, a few pixels below the bar.
+    const int air = grown(4);
+    setBubbleSpace(qMax(0, bubble->reach() + air - grown(13)));
+    bubble->setTopLimit(m_barHeight + air);
+    bubble->setAnchor(bubbleAnchor());
+    bubble->raise();
+    bubble->show();
 }
 
 void InfoWindow::removeAttachedWindow() {
@@ -154,27 +157,20 @@ void InfoWindow::closeAttachedWindow() {
     removeAttachedWindow();
 }
 
-bool InfoWindow::hasOpenSheet() const {
-    const QList<MoreInfoSheet*> sheets = findChildren<MoreInfoSheet*>(Qt::FindDirectChildrenOnly);
-    return std::any_of(sheets.begin(), sheets.end(),
-                       [](const MoreInfoSheet* sheet) { return sheet->isVisible(); });
+int InfoWindow::topHeight() const {
+    return m_barHeight + m_bubbleSpaceHeight;
 }
 
-void InfoWindow::showBubbleIfOnScreen() {
-    // Not while the details sheet hangs from the window: a window manager
-    // that loses the focused sheet hands the focus to the window mapped
-    // last, and a bubble, which takes no keys, would leave the chooser
-    // without the keyboard. The bubble comes when the sheet has gone.
-    if (!m || !isVisible() || !windowHandle() || !windowHandle()->isExposed() || hasOpenSheet())
+void InfoWindow::setBubbleSpace(int height) {
+    if (height == m_bubbleSpaceHeight)
         return;
-    m->reposition();
-    if (!m->isVisible()) {
-        // A window manager minimises the bubble along with its window. Shown
-        // again still marked minimised, the bubble would ask to be minimised,
-        // and the manager would take the window down with it: a minimised
-        // chooser could never be brought back.
-        m->setWindowState(m->windowState() & ~Qt::WindowMinimized);
-        m->show();
-        m->raise();
-    }
+    const int change = height - m_bubbleSpaceHeight;
+    m_bubbleSpaceHeight = height;
+    m_bubbleSpace->setFixedHeight(height);
+    m_bubbleSpace->setVisible(height > 0);
+    // The controls keep their places in the content below the room: the
+    // window grows or shrinks by it.
+    const int target = this->height() + change;
+    setMinimumHeight(minimumHeight() + change);
+    setWindowHeight(target);
 }

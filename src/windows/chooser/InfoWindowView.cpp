@@ -79,17 +79,24 @@ void InfoWindow::SetView(bool refreshOnly) {
     m_fileName = fc.File.fileName();
     m_LabelFileName->setToolTip(plainToolTip(nativePathOf(fc.File)));
     showFileName();
-    m_Canvas1->setPixmap(toIcon(GetIconImage::GetIcon(fc.File, 46)).pixmap(QSize(46, 46)));
+    // Each picture is made at the size of its place, which grows with the
+    // font, and drawn for the screen's resolution.
+    const int iconSide = m_Canvas1->width();
+    m_Canvas1->setPixmap(toIcon(GetIconImage::GetIcon(fc.File, iconSide))
+                             .pixmap(QSize(iconSide, iconSide), devicePixelRatioF()));
 
     // The badge only ever appears: a refresh that no longer calls for one
     // keeps the earlier one.
     if (showAlertIcon) {
-        if (IsProblemVersion(fc.Determine_Created)) {
-            m_Canvas2->setPixmap(toIcon(GetIconImage::GetAlertStopIcon(32)).pixmap(QSize(32, 32)));
-        } else if (fc.InfoWindowMode > 0) {
+        const int badgeSide = m_Canvas2->width();
+        PicturePtr badge;
+        if (IsProblemVersion(fc.Determine_Created))
+            badge = GetIconImage::GetAlertStopIcon(badgeSide);
+        else if (fc.InfoWindowMode > 0)
+            badge = GetIconImage::GetAlertCautionIcon(badgeSide);
+        if (badge)
             m_Canvas2->setPixmap(
-                toIcon(GetIconImage::GetAlertCautionIcon(32)).pixmap(QSize(32, 32)));
-        }
+                toIcon(badge).pixmap(QSize(badgeSide, badgeSide), devicePixelRatioF()));
     }
 
     const QColor hintGrey(108, 108, 108);
@@ -140,11 +147,15 @@ void InfoWindow::SetView(bool refreshOnly) {
     int minimum = h + grown(360);
     if (n > 4)
         minimum = (h + grown(360)) + h * (n - 3) + grown(7);
-    setMinimumHeight(minimum + m_barHeight);
-    setWindowHeight(minimum + m_barHeight);
+    setMinimumHeight(minimum + topHeight());
+    setWindowHeight(minimum + topHeight());
 
     removeAttachedWindow();
     runAttachedWindow();
+    // The room for a bubble goes when the record calls for none; a bubble
+    // that is only away for a while (a sheet, a dialog) keeps it.
+    if (!m)
+        setBubbleSpace(0);
 
     if (isPhotoshop)
         SetPhotoshopMode();
@@ -155,8 +166,8 @@ void InfoWindow::SetPhotoshopMode() {
                                             m_CancelButton, m_OpenButton, m_Separator1,
                                             m_CheckBox1,    m_CheckBox2,  m_CheckBox3};
     setBottomAnchor(controls, false);
-    setMinimumHeight(m_Separator1->y() + m_barHeight);
-    setWindowHeight(m_Separator1->y() + m_barHeight);
+    setMinimumHeight(m_Separator1->y() + topHeight());
+    setWindowHeight(m_Separator1->y() + topHeight());
     setBottomAnchor(controls, true);
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 
@@ -19,6 +20,7 @@
 #include "inspection/ProblemVersions.h"
 #include "settings/Preferences.h"
 #include "support/MyGlobal.h"
+#include "support/widgets/FocusRing.h"
 #include "support/widgets/FontGrowth.h"
 #include "support/widgets/ProgressWheel.h"
 #include "support/widgets/WindowMenuBar.h"
@@ -55,6 +57,9 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QRect& frame
     button->setGeometry(frame);
     button->setText(text);
     button->setAutoDefault(false);
+    // The style draws the default button as it draws a focused one: the
+    // ring tells which button the keys reach.
+    new FocusRing(button);
     return button;
 }
 
@@ -250,7 +255,7 @@ void MoreInfoSheet::setSlider(qint64 n) {
 
 void MoreInfoSheet::setSheetWidth(qint64 width) {
     setFixedSize(static_cast<int>(std::clamp<qint64>(width, narrowestWidth(), 32000)),
-                 grown(kHeight));
+                 grown(kHeight) - m_listShrink);
     placeList(); // a hidden sheet gets its resize event only when shown
 }
 
@@ -300,8 +305,36 @@ void MoreInfoSheet::attachToHost() {
     if (!host)
         return;
     const QRect content = host->geometry(); // the window's inside, in screen coordinates
-    move(content.left() + (content.width() - width()) / 2,
-         content.top() + WindowMenuBar::barHeight(host));
+    int top = content.top() + WindowMenuBar::barHeight(host);
+    // Where the screen ends before the sheet does, the list gives up rows
+    // (it scrolls) so that every button stays on the screen; where even the
+    // shortest list does not fit there, the sheet rises as far as needed.
+    if (const QScreen* screen = host->screen()) {
+        const QRect area = screen->availableGeometry();
+        shortenList(top + grown(kHeight) - (area.bottom() + 1));
+        if (top + height() > area.bottom() + 1)
+            top = qMax(area.top(), area.bottom() + 1 - height());
+    }
+    move(content.left() + (content.width() - width()) / 2, top);
+}
+
+void MoreInfoSheet::shortenList(int wanted) {
+    myListBox* list = Listbox1();
+    // The header and three rows stay in sight.
+    const int shortest = grown(19) * 4 + grown(4);
+    const int shrink = std::clamp(wanted, 0, qMax(0, grown(182) - shortest));
+    const int change = shrink - m_listShrink;
+    if (change == 0)
+        return;
+    m_listShrink = shrink;
+    const int listBottom = list->geometry().bottom();
+    const auto children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (child != list && child->y() > listBottom)
+            child->move(child->x(), child->y() - change);
+    }
+    list->resize(list->width(), list->height() - change);
+    setFixedSize(width(), grown(kHeight) - shrink);
 }
 
 void MoreInfoSheet::paintEvent(QPaintEvent* event) {

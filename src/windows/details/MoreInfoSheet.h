@@ -118,6 +118,9 @@ private:
     void placeList();
     QWidget* hostWindow() const;
     void attachToHost();
+    // Takes up to wanted pixels from the list's height, and as much from
+    // the sheet's, moving what lies below the list up; 0 gives all back.
+    void shortenList(int wanted);
     void reRead(bool useTimeLimit);
     void prepareReRead();
 
@@ -130,5 +133,6 @@ private:
     int narrowestWidth() const;
 
     bool m_closing = false; // the Close button asked for the closing
+    int m_listShrink = 0;   // taken from the list to fit the screen
     double m_growth = 1.0;
 };

@@ -49,6 +49,7 @@ protected:
         // The web viewer runs as root only with its sandbox off, which the
         // program never does itself.
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        env.insert(QStringLiteral("TAVI_AI_TEST_PLACES"), QStringLiteral("1"));
         return startProcess(program(), documents, env);
     }
 
@@ -75,8 +76,9 @@ protected:
         // A window that has only just appeared may not take a click yet:
         // the click is repeated until the sheet is there (once it is, the
         // chooser takes no more clicks).
+        XDesktop::waitFor([&] { return frame.contains(place("MoreButton")); });
         for (int attempt = 0; attempt < 10 && sheet.isEmpty(); ++attempt) {
-            x.click(QPoint(frame.right() - 55, frame.top() + barHeight() + 22)); // "more info"
+            x.click(place("MoreButton").center());
             XDesktop::waitFor(sheetShown, 3000);
         }
         return sheet;

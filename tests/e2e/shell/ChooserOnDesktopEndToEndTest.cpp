@@ -1,8 +1,9 @@
 // The chooser on a real desktop: an X server with the openbox window
-// manager, a small screen, and a person's mouse and keys (xdotool). The
-// warning bubble leaves the menus within reach of the mouse and the keyboard
-// and stays on the screen, the window keeps its size when the manager
-// maximises it, and the list shows that it has the keyboard.
+// manager, a small screen, and a person's mouse and keys (xdotool). The menus
+// are within reach of the mouse and the keyboard, the window keeps its size
+// when the manager maximises it, and the list shows that it has the
+// keyboard. (The warning bubble, drawn inside the window, is looked at with
+// the other windows at their sizes, in tests/e2e/desktop.)
 #include <QImage>
 #include <QRect>
 #include <QRegularExpression>
@@ -31,11 +32,10 @@ protected:
         env.remove(QStringLiteral("TAVI_AI_TEST_AUTOCLOSE")); // a person answers
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), x.display());
+        env.insert(QStringLiteral("TAVI_AI_TEST_PLACES"), QStringLiteral("1"));
         m_program = startProcess(program(), {doc}, env);
         ASSERT_TRUE(XDesktop::waitFor([&] { return !(m_chooser = chooser()).isEmpty(); }))
             << "the chooser did not show";
-        ASSERT_TRUE(XDesktop::waitFor([&] { return !(m_bubble = bubble()).isEmpty(); }))
-            << "the bubble did not show";
     }
 
     void TearDown() override {
@@ -74,39 +74,17 @@ protected:
                      value("Height"));
     }
 
-    // Where the chooser and its bubble are, for a failure's message.
-    static std::string places(const QRect& chooser, const QRect& bubble) {
-        return QStringLiteral("chooser at %1,%2, bubble at %3,%4 %5x%6")
-            .arg(chooser.x())
-            .arg(chooser.y())
-            .arg(bubble.x())
-            .arg(bubble.y())
-            .arg(bubble.width())
-            .arg(bubble.height())
-            .toStdString();
-    }
-
     QString chooser() {
         return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                         QStringLiteral("--name"), QStringLiteral("Notification")})
             .section(QLatin1Char('\n'), 0, 0);
     }
 
-    // The program's other small window at the top of the chooser.
-    QString bubble() {
-        for (const QString& window : visibleWindows()) {
-            const QRect r = geometryOf(window);
-            if (window != m_chooser && r.height() > 40 && r.height() < 80 && r.width() > 150)
-                return window;
-        }
-        return {};
-    }
-
     // Whether one of the program's menus is open: a window more than the
-    // chooser, its bubble and nothing else.
+    // chooser.
     bool menuOpen() {
         for (const QString& window : visibleWindows())
-            if (window != m_chooser && window != m_bubble && geometryOf(window).height() > 60)
+            if (window != m_chooser && geometryOf(window).height() > 60)
                 return true;
         return false;
     }
@@ -122,12 +100,11 @@ protected:
     QString m_xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
     std::unique_ptr<QProcess> m_program;
     QString m_chooser;
-    QString m_bubble;
 };
 
 TEST_F(ChooserOnDesktop, MenusOpenByMouseWithTheBubbleShown) {
-    // Where the window manager puts a new window, the bubble stands over
-    // the menu bar's first titles: a click there opens the File menu.
+    // The bubble stands inside the window, below the menu bar: a click on
+    // the bar's first title opens the File menu.
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_chooser,
              QStringLiteral("12"), QStringLiteral("10"), QStringLiteral("click"),
              QStringLiteral("1")});
@@ -137,24 +114,13 @@ TEST_F(ChooserOnDesktop, MenusOpenByMouseWithTheBubbleShown) {
     EXPECT_TRUE(stillRunning(*m_program));
 }
 
-// Where the bubble lies over the menu bar's titles, the menus still open
-// from the keyboard: Alt gives the bar the keyboard, the arrows walk it and
-// Return chooses. Window › Minimize, then File › Quit.
+// The menus open from the keyboard also at the top of the screen: Alt gives
+// the bar the keyboard, the arrows walk it and Return chooses. Window ›
+// Minimize, then File › Quit.
 TEST_F(ChooserOnDesktop, MenusOpenByKeyboardWithTheBubbleShown) {
-    // At the top of the screen the bubble has no room above the bar.
     xdotool({QStringLiteral("windowmove"), m_chooser, QStringLiteral("100"), QStringLiteral("0")});
-    // Where the manager puts the window's frame or the window itself at the
-    // top depends on whether the window placed itself before: either way the
-    // bubble then reaches below the window's top, over the menu bar.
-    QRect w, b;
-    ASSERT_TRUE(XDesktop::waitFor([&] {
-        w = geometryOf(m_chooser);
-        b = geometryOf(m_bubble);
-        return w.top() <= 30 && b.bottom() > w.top();
-    })) << "the bubble does not lie over the menu bar: "
-        << places(w, b);
-    // The window takes the keyboard as it comes: the bubble beside it takes
-    // none.
+    ASSERT_TRUE(XDesktop::waitFor([&] { return geometryOf(m_chooser).top() <= 30; }));
+    // The window takes the keyboard as it comes.
     ASSERT_TRUE(x.waitForKeyboard(m_chooser)) << "the chooser did not get the keyboard";
 
     const auto openFirstMenu = [&] {
@@ -175,22 +141,6 @@ TEST_F(ChooserOnDesktop, MenusOpenByKeyboardWithTheBubbleShown) {
     x.keys({QStringLiteral("Up"), QStringLiteral("Return")});
     EXPECT_TRUE(m_program->waitForFinished(120000)) << "File › Quit was not reached";
     EXPECT_EQ(m_program->exitCode(), 0);
-}
-
-TEST_F(ChooserOnDesktop, BubbleStaysOnTheScreenPointingAtTheIcon) {
-    xdotool({QStringLiteral("windowmove"), m_chooser, QStringLiteral("0"), QStringLiteral("200")});
-    // The bubble follows the window once the window has moved: what counts
-    // is where it comes to rest.
-    QRect w, b;
-    EXPECT_TRUE(XDesktop::waitFor([&] {
-        w = geometryOf(m_chooser);
-        b = geometryOf(m_bubble);
-        const int icon = w.left() + 17 + 23; // the middle of the document icon
-        // On the screen, its arrow at the icon, and above the window, which
-        // leaves the menu bar free.
-        return w.left() <= 1 && b.left() >= 0 && b.left() + 12 <= icon && b.right() - 12 >= icon &&
-               b.bottom() <= w.top();
-    })) << places(w, b);
 }
 
 TEST_F(ChooserOnDesktop, MaximisingKeepsTheSize) {
@@ -261,10 +211,14 @@ TEST_F(ChooserOnDesktop, TheListShowsItHasTheKeyboard) {
         const QImage screen(shot);
         if (screen.isNull())
             return false;
-        // The list's left edge, half way down: the ring in the highlight
-        // colour (a blue), where the plain border is grey.
-        const int barAndTop = 94 + 40;
-        edge = screen.pixelColor(w.left() + 21, w.top() + barAndTop);
+        // The list's left edge, 40 pixels down: the ring in the highlight
+        // colour (a blue), where the plain border is grey. The list starts
+        // 94 pixels below the top of the controls' area, which lies 13
+        // above the document's icon.
+        const QRect icon = place("Canvas1");
+        if (icon.isEmpty())
+            return false;
+        edge = screen.pixelColor(w.left() + 21, icon.top() - 13 + 94 + 40);
         return edge.blue() > edge.red() + 60;
     })) << "the list's edge is "
         << edge.name().toStdString();

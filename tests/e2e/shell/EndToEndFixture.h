@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -212,6 +213,21 @@ protected:
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // Where the program last saw a control on the screen, as the test hook
+    // logs it with TAVI_AI_TEST_PLACES set; empty before it has.
+    QRect place(const char* name) const {
+        QRect found;
+        const QString prefix = QStringLiteral("place ") + QLatin1String(name) + QLatin1Char(' ');
+        for (const QString& line : log()) {
+            if (!line.startsWith(prefix))
+                continue;
+            const QStringList v = line.mid(prefix.size()).split(QLatin1Char(' '));
+            if (v.size() == 4)
+                found = QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt());
+        }
+        return found;
     }
 
     // Whether the process still runs. A QProcess learns of an exit only when

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -193,6 +194,38 @@ public:
         QDir().mkpath(folder);
         runOnDisplay(import, {QStringLiteral("-window"), QStringLiteral("root"),
                               folder + QLatin1Char('/') + name + QStringLiteral(".png")});
+    }
+
+    // The screen as it is now; a null image when it could not be taken.
+    // file: where the picture is kept (a test's own folder).
+    QImage screen(const QString& file) const {
+        const QString import = QStandardPaths::findExecutable(QStringLiteral("import"));
+        if (import.isEmpty())
+            return {};
+        QFile::remove(file);
+        runOnDisplay(import, {QStringLiteral("-window"), QStringLiteral("root"), file});
+        return QImage(file);
+    }
+
+    // The window manager's frame around a window (its title bar and
+    // borders): the outermost window below the root that holds it; the
+    // window itself where it has no frame.
+    QRect frameGeometry(const QString& window) const {
+        QString outermost = window;
+        for (int depth = 0; depth < 8; ++depth) {
+            const QString tree = runOnDisplay(
+                xwininfo(), {QStringLiteral("-tree"), QStringLiteral("-id"), outermost});
+            const QRegularExpression id(QStringLiteral("(Root|Parent) window id: (0x[0-9a-f]+)"));
+            QString root, parent;
+            for (auto it = id.globalMatch(tree); it.hasNext();) {
+                const auto match = it.next();
+                (match.captured(1) == QLatin1String("Root") ? root : parent) = match.captured(2);
+            }
+            if (parent.isEmpty() || parent == root)
+                break;
+            outermost = parent;
+        }
+        return geometry(outermost);
     }
 
     // Polls condition until it holds (at most ms); whether it did.

@@ -98,11 +98,13 @@ protected:
     };
 
     // The heights of the area that holds the controls: the window's less
-    // its menu bar.
-    static int contentHeight(const QWidget& w) { return w.height() - MainMenuBar::barHeight(&w); }
-    static int contentMinimumHeight(const QWidget& w) {
-        return w.minimumHeight() - MainMenuBar::barHeight(&w);
+    // its menu bar and the room for the warning bubble.
+    static int topHeight(const QWidget& w) {
+        const auto* room = w.findChild<QWidget*>(QStringLiteral("BubbleSpace"));
+        return MainMenuBar::barHeight(&w) + (room && !room->isHidden() ? room->maximumHeight() : 0);
     }
+    static int contentHeight(const QWidget& w) { return w.height() - topHeight(w); }
+    static int contentMinimumHeight(const QWidget& w) { return w.minimumHeight() - topHeight(w); }
 
     // A bundle folder with its executable, named by its Info.plist, as an
     // installed version has.

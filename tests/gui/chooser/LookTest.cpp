@@ -15,20 +15,9 @@
 
 namespace {
 
-// The window with its bubble, as one picture.
+// The window with its bubble, which it draws itself, as one picture.
 QImage picture(InfoWindow& w) {
-    const QImage body = w.grab().toImage();
-    const int above = 70;
-    const int left = 160;
-    QImage image(body.width() + left + 20, body.height() + above, QImage::Format_ARGB32);
-    image.fill(QColor(0x80, 0x80, 0x80));
-    QPainter p(&image);
-    p.drawImage(left, above, body);
-    if (w.m) {
-        const QPoint at = w.m->pos() - w.mapToGlobal(QPoint(0, 0)) + QPoint(left, above);
-        p.drawPixmap(at, w.m->grab());
-    }
-    return image;
+    return w.grab().toImage();
 }
 
 void keep(const QImage& image, const QString& name) {
@@ -99,11 +88,13 @@ TEST_P(LookVariants, SeveralVersionsPhotoshopAndTimeOut) {
         const QImage image = picture(w);
         keep(image, QStringLiteral("illustrator-%1").arg(QLatin1String(look.name)));
         ASSERT_TRUE(w.m);
-        // The bubble is dark grey under the white text.
+        // The bubble is dark grey under the white text, nine tenths opaque
+        // over the window.
         const QImage bubble = w.m->grab().toImage();
         const QColor fill = bubble.pixelColor(6, bubble.height() / 2 - 12);
-        EXPECT_NEAR(fill.red(), 65, 2);
-        EXPECT_NEAR(fill.green(), 65, 2);
+        const QColor window = w.palette().color(QPalette::Window);
+        EXPECT_NEAR(fill.red(), 0.9 * 65 + 0.1 * window.red(), 2);
+        EXPECT_NEAR(fill.green(), 0.9 * 65 + 0.1 * window.green(), 2);
         // Unselected rows of the list carry the stripes of the appearance;
         // row 0 is not selected (the match is row 1).
         const QImage listImage = w.Listbox1()->viewport()->grab().toImage();
@@ -162,16 +153,14 @@ TEST_F(LookTest, EveryBubble) {
                 document(QStringLiteral("Art.ai"), QLatin1String(c.created), QString(), c.mode));
             ASSERT_TRUE(w.m) << c.name;
             // The bubble's arrow points down at the middle of the icon's top
-            // edge, from above the menu bar where the window has one.
+            // edge, from below the menu bar where the window has one.
             const QPoint tip = w.m->mapToGlobal(QPoint(w.m->arrowX(), w.m->height()));
             const QPoint anchor =
                 w.Canvas1()->parentWidget()->mapToGlobal(QPoint(w.Canvas1()->x() + 23, 13));
             EXPECT_LE(qAbs(tip.x() - anchor.x()), 1) << c.name;
-            const int barTop = w.mapToGlobal(QPoint(0, 0)).y();
-            if (MainMenuBar::barHeight(&w) > 0)
-                EXPECT_LE(tip.y(), barTop + 1) << c.name;
-            else
-                EXPECT_LE(qAbs(tip.y() - anchor.y()), 2) << c.name;
+            EXPECT_LE(qAbs(tip.y() - anchor.y()), 2) << c.name;
+            const int barBottom = w.mapToGlobal(QPoint(0, MainMenuBar::barHeight(&w))).y();
+            EXPECT_GE(w.m->mapToGlobal(QPoint(0, 0)).y(), barBottom) << c.name;
             keep(picture(w),
                  QStringLiteral("%1-%2").arg(QLatin1String(c.name), japanese ? "ja" : "en"));
         }

@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 
 #include "ChooserFixture.h"
+#include "support/widgets/FontGrowth.h"
 #include "texts/Localized.h"
 #include "windows/chooser/AttachedWindow.h"
 
@@ -342,8 +344,8 @@ TEST_F(ViewTest, OneBubbleAtATime) {
     w.runAttachedWindow();
     w.runAttachedWindow();
     int shown = 0;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == QStringLiteral("WarningBubble") && top->isVisible())
+    for (const AttachedWindow* bubble : w.findChildren<AttachedWindow*>())
+        if (bubble->isVisible())
             ++shown;
     EXPECT_EQ(shown, 1);
     w.closeAttachedWindow();
@@ -352,35 +354,118 @@ TEST_F(ViewTest, OneBubbleAtATime) {
     EXPECT_FALSE(w.m);
 }
 
-TEST_F(ViewTest, BubbleFollowsTheWindowAndGoesWithIt) {
+TEST_F(ViewTest, BubbleIsDrawnInsideTheWindowAndGoesWithIt) {
     InfoWindow& w = open(document(QStringLiteral("a.ai"), QStringLiteral("25.2.0"), QString(),
                                   kModeNoMatchingMajor));
     ASSERT_TRUE(w.m);
+    EXPECT_FALSE(w.m->isWindow()) << "no window of its own for a window manager to place";
+    EXPECT_EQ(w.m->parentWidget(), &w);
     EXPECT_FALSE(w.m->isVisible()); // not before the window itself
     w.show();
-    // Not before the window is on screen either: a window manager stacks a
-    // bubble that reaches it before its owner below the owner.
-    EXPECT_FALSE(w.m->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QApplication::processEvents();
-    ASSERT_TRUE(w.m->isVisible());
-    ASSERT_TRUE(w.m->windowHandle());
-    EXPECT_EQ(w.m->windowHandle()->transientParent(), w.windowHandle());
-    // Shaped like the bubble: beside the arrow lies what is below it.
-    EXPECT_TRUE(w.m->mask().contains(QPoint(w.m->width() / 2, w.m->height() / 2)));
-    EXPECT_TRUE(w.m->mask().contains(QPoint(w.m->width() / 2, w.m->height() - 2)));
-    EXPECT_FALSE(w.m->mask().contains(QPoint(1, w.m->height() - 2)));
-    // With room above the window, it leaves the menu bar free.
-    const QRect bar(w.mapToGlobal(QPoint(0, 0)), QSize(w.width(), MainMenuBar::barHeight(&w)));
-    EXPECT_FALSE(w.m->frameGeometry().intersects(bar));
-    const QPoint before = w.m->pos();
-    w.move(w.pos() + QPoint(30, 40));
-    QApplication::processEvents();
-    EXPECT_EQ(w.m->pos(), before + QPoint(30, 40));
+    EXPECT_TRUE(w.m->isVisible());
+    EXPECT_TRUE(w.m->testAttribute(Qt::WA_TransparentForMouseEvents));
     QPointer<AttachedWindow> bubble = w.m;
     w.CancelButton_Pressed();
     QApplication::processEvents();
     EXPECT_TRUE(!bubble || !bubble->isVisible());
+}
+
+// The window makes room for the bubble between its menu bar and its
+// controls, at every font size and in both languages: the bubble lies
+// below the bar, inside the window, with its tip just above the middle of
+// the document icon; the controls keep their places below the room.
+struct BubblePlaceCase {
+    const char* name;
+    int pixels; // the font's size
+    bool japanese;
+    const char* created;
+    qint64 mode;
+};
+
+class BubblePlace : public ChooserFixture, public ::testing::WithParamInterface<BubblePlaceCase> {
+protected:
+    void SetUp() override {
+        ChooserFixture::SetUp();
+        m_font = QApplication::font();
+        QFont font = m_font;
+        font.setPixelSize(GetParam().pixels);
+        QApplication::setFont(font);
+    }
+    void TearDown() override {
+        QApplication::setFont(m_font);
+        ChooserFixture::TearDown();
+    }
+    QFont m_font;
+};
+
+TEST_P(BubblePlace, BelowTheMenuBarPointingAtTheIcon) {
+    const BubblePlaceCase& c = GetParam();
+    if (c.japanese) {
+        ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Japanese, QLocale::Japan)));
+    }
+    InfoWindow& w =
+        open(document(QStringLiteral("a.ai"), QLatin1String(c.created), QString(), c.mode), true);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents();
+    ASSERT_TRUE(w.m);
+    const QRect bubble = w.m->geometry();
+    const int bar = MainMenuBar::barHeight(&w);
+    EXPECT_GE(bubble.top(), bar) << "over the menu bar";
+    EXPECT_TRUE(w.rect().contains(bubble)) << "outside the window";
+    const QRect icon(w.Canvas1()->mapTo(&w, QPoint(0, 0)), w.Canvas1()->size());
+    const QPoint tip = bubble.topLeft() + QPoint(w.m->arrowX(), bubble.height());
+    EXPECT_LE(std::abs(tip.x() - (icon.left() + icon.width() / 2)), 1);
+    EXPECT_EQ(tip.y(), icon.top() - 1);
+    // The bubble's body covers none of the controls, and its arrow only the
+    // top of the icon's place.
+    const QRect body = bubble.adjusted(0, 0, 0, -8);
+    const QRect arrow(tip.x() - 4, body.bottom() + 1, 8, tip.y() - body.bottom());
+    for (const QWidget* control : w.findChildren<QWidget*>()) {
+        if (control == w.m || !control->isVisible() ||
+            control->parentWidget() != w.Canvas1()->parentWidget())
+            continue;
+        const QRect r(control->mapTo(&w, QPoint(0, 0)), control->size());
+        EXPECT_FALSE(r.intersects(body)) << control->objectName().toStdString();
+        if (control != w.Canvas1()) {
+            EXPECT_FALSE(r.intersects(arrow)) << control->objectName().toStdString();
+        }
+    }
+    // The badge fills its place, which grows with the font.
+    EXPECT_EQ(w.Canvas2()->pixmap().deviceIndependentSize().toSize(), w.Canvas2()->size());
+    // The controls stand where they stand in a window without a bubble.
+    const double growth = Globals::fontGrowth(QApplication::font());
+    EXPECT_EQ(w.Listbox1()->pos(), QPoint(Globals::grown(20, growth), Globals::grown(94, growth)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, BubblePlace,
+    ::testing::Values(BubblePlaceCase{"red_12px", 12, false, "22.0.0", 0},
+                      BubblePlaceCase{"red_15px_ja", 15, true, "22.0.0", 0},
+                      BubblePlaceCase{"red_19px", 19, false, "21.0.1", 0},
+                      BubblePlaceCase{"grey_19px_ja", 19, true, "", kModeTimeLimitReached},
+                      BubblePlaceCase{"grey_15px", 15, false, "25.2.0", kModeNoMatchingMajor}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// The room for the bubble comes with the first bubble and stays while the
+// bubble is away for a while; a fill that calls for no bubble gives it back.
+TEST_F(ViewTest, RoomForTheBubbleFollowsTheRecord) {
+    InfoWindow& w = open(document(QStringLiteral("a.ai"), QStringLiteral("25.2.0"), QString(),
+                                  kModeNoMatchingMajor));
+    const int withBubble = w.height();
+    w.closeAttachedWindow();
+    EXPECT_EQ(w.height(), withBubble);
+    w.theFileClass->InfoWindowMode = kModeNoWarning;
+    w.SetView(true);
+    EXPECT_FALSE(w.m);
+    const int without = w.height();
+    EXPECT_LT(without, withBubble);
+    EXPECT_EQ(w.Listbox1()->y(), 94);
+    w.theFileClass->InfoWindowMode = kModeNoMatchingMajor;
+    w.SetView(true);
+    EXPECT_EQ(w.height(), withBubble);
+    EXPECT_EQ(w.Listbox1()->y(), 94);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <QWindow>
@@ -243,6 +244,38 @@ TEST_F(SheetAttachment, MovesWithItsWindow) {
     }
     m_window->resize(520, 420);
     QTRY_COMPARE(sheet->pos(), expectedPlace(*sheet));
+}
+
+// Where the screen ends before the sheet does, the list gives up rows and,
+// where that is not enough, the sheet rises: every button stays on the
+// screen. With room again, the sheet gets its whole height back.
+TEST_F(SheetAttachment, KeepsItsButtonsOnAShortScreen) {
+    auto* sheet = new MoreInfoSheet(m_window.get());
+    sheet->ShowWithin(m_window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    const QSize whole = sheet->size();
+    const int listHeight = Probe::list(*sheet)->height();
+    const QRect screen = m_window->screen()->availableGeometry();
+
+    for (const int top : {screen.bottom() - 300, screen.bottom() - 120}) {
+        m_window->move(120, top);
+        QTRY_VERIFY(sheet->geometry().bottom() <= screen.bottom());
+        EXPECT_TRUE(screen.contains(sheet->geometry()));
+        EXPECT_LT(sheet->height(), whole.height());
+        EXPECT_EQ(whole.height() - sheet->height(), listHeight - Probe::list(*sheet)->height())
+            << "only the list is shorter";
+        for (QWidget* button : {static_cast<QWidget*>(sheet->PushButton1()),
+                                static_cast<QWidget*>(sheet->Slider1())}) {
+            const QRect r(button->mapTo(sheet, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(sheet->rect().contains(r)) << button->objectName().toStdString();
+            EXPECT_GE(r.top(), Probe::list(*sheet)->geometry().bottom());
+        }
+        EXPECT_GE(Probe::list(*sheet)->height(), 4 * 19) << "a header and three rows stay";
+    }
+    m_window->move(120, 60);
+    QTRY_COMPARE(sheet->size(), whole);
+    EXPECT_EQ(Probe::list(*sheet)->height(), listHeight);
+    EXPECT_EQ(sheet->pos(), expectedPlace(*sheet));
 }
 
 // --- Japanese time-limit row -----------------------------------------------

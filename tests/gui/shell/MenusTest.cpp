@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "gui/shell/ShellFixture.h"
@@ -245,3 +246,65 @@ TEST_F(ShellTest, EditCommandsReachTheControlAboveTheFocusedChild) {
 } // namespace
 
 #include "MenusTest.moc"
+
+namespace {
+
+// The menus open from the keyboard in a window that shows the bar: F10 the
+// first, Alt with a menu's first letter that menu, in either language; the
+// captions stay as written, without a mnemonic mark.
+struct MenuKey {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* menu;
+    bool japanese;
+};
+
+class MenuKeys : public ShellTest, public ::testing::WithParamInterface<MenuKey> {};
+
+TEST_P(MenuKeys, OpenTheirMenu) {
+    const MenuKey& c = GetParam();
+    if (c.japanese) {
+        ASSERT_TRUE(Texts::installTranslator(QLocale(QLocale::Japanese, QLocale::Japan)));
+    }
+    MainMenuBar bar;
+    QWidget window;
+    window.resize(460, 200);
+    auto* menus = bar.createMenuBar(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QMenu* menu = bar.item(QLatin1String(c.menu))->menu();
+    ASSERT_TRUE(menu);
+    QTest::keyClick(&window, Qt::Key(c.key), c.modifiers);
+    EXPECT_TRUE(menu->isVisible()) << c.menu << " did not open";
+    EXPECT_EQ(menus->activeAction(), menu->menuAction());
+    // Its first item that can be chosen is highlighted (the Edit menu has
+    // none in a window without an editable control).
+    QAction* first = nullptr;
+    for (QAction* item : menu->actions())
+        if (!first && !item->isSeparator() && item->isEnabled())
+            first = item;
+    EXPECT_EQ(menu->activeAction(), first);
+    for (const QMenu* each : bar.menus()) {
+        EXPECT_FALSE(each->title().contains(QLatin1Char('&'))) << each->title().toStdString();
+        if (each != menu) {
+            EXPECT_FALSE(each->isVisible());
+        }
+    }
+    menu->close();
+    Texts::removeTranslator();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuKeys,
+    ::testing::Values(MenuKey{"F10", Qt::Key_F10, Qt::NoModifier, "FileMenu", false},
+                      MenuKey{"AltF", Qt::Key_F, Qt::AltModifier, "FileMenu", false},
+                      MenuKey{"AltE", Qt::Key_E, Qt::AltModifier, "EditMenu", false},
+                      MenuKey{"AltW", Qt::Key_W, Qt::AltModifier, "WindowMenu", false},
+                      MenuKey{"AltH", Qt::Key_H, Qt::AltModifier, "HelpMenu", false},
+                      MenuKey{"AltH_ja", Qt::Key_H, Qt::AltModifier, "HelpMenu", true},
+                      MenuKey{"F10_ja", Qt::Key_F10, Qt::NoModifier, "FileMenu", true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace

@@ -118,4 +118,46 @@ INSTANTIATE_TEST_SUITE_P(
             3, 2}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// The lines a label's text breaks into at its width.
+QStringList lineTextsOf(const QLabel* label) {
+    QStringList lines;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    const QString text = label->text();
+    QTextLayout layout(text, label->font());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        lines.append(text.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A Japanese line too long for the screen breaks into lines about equally
+// long: the last one is never a lone character or two with its closing
+// mark, and no line starts with a closing mark.
+TEST(AlertLinesTooLong, JapaneseBreaksIntoEvenLines) {
+    QtAlerts alerts;
+    MessageDialogSpec spec;
+    spec.message = QStringLiteral(
+        "/Applications/Adobe Illustrator 2024/Adobe Illustrator 2024.app を 12 "
+        "個の書類とともに起動できませんでした。もう一度起動するには書類をもう一度開いてください。");
+    QStringList lines;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        lines = lineTextsOf(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+        box->buttons().first()->click();
+    });
+    alerts.showDialog(spec);
+    ASSERT_GE(lines.size(), 2) << "the line is meant to be too long for the screen";
+    EXPECT_GE(lines.last().size() * 3, spec.message.size() / lines.size())
+        << qPrintable(lines.join(QLatin1Char('|')));
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.startsWith(QChar(0x3002)) || line.startsWith(QChar(0xFF09)))
+            << qPrintable(lines.join(QLatin1Char('|')));
+}
+
 } // namespace

@@ -192,4 +192,34 @@ TEST(BundleIconOthers, PlainFoldersAndDocumentsKeepTheFileManagersIcon) {
               expected.convertToFormat(QImage::Format_ARGB32));
 }
 
+// An icon whose only image is smaller than its place fills the place (at
+// both resolutions), as one with a larger image does; it is not drawn small
+// in the middle.
+TEST(BundleIconOthers, ASmallImageFillsItsPlace) {
+    QtIconProvider icons;
+    TestBundles bundles;
+    TestBundles::Spec spec;
+    spec.folder = QStringLiteral("Adobe Illustrator 2024");
+    spec.version = QStringLiteral("28.0.0");
+    spec.copyExecutable = false;
+    spec.extraKeys.insert(QStringLiteral("CFBundleIconFile"), QStringLiteral("icon.png"));
+    const QFileInfo bundle = bundles.addBundle(spec);
+    const QString file = bundle.absoluteFilePath() + QStringLiteral("/Contents/Resources/icon.png");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QImage small(16, 16, QImage::Format_ARGB32);
+    small.fill(kIconColour);
+    ASSERT_TRUE(small.save(file, "png"));
+
+    const QIcon icon = toIcon(icons.fileIcon(bundle.absoluteFilePath(), 46));
+    for (const qreal scale : {1.0, 2.0}) {
+        const QImage drawn = icon.pixmap(QSize(46, 46), scale).toImage();
+        const int side = qRound(46 * scale);
+        ASSERT_EQ(drawn.size(), QSize(side, side));
+        for (const QPoint at :
+             {QPoint(1, 1), QPoint(side / 2, side / 2), QPoint(side - 2, side - 2)})
+            EXPECT_EQ(drawn.pixelColor(at).name(), kIconColour.name())
+                << "at " << at.x() << "," << at.y() << " of " << side;
+    }
+}
+
 } // namespace

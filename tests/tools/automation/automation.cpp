@@ -9,11 +9,18 @@
 // The module links Qt alone, none of the program: it reaches the program
 // through the driver it hands over, and the chooser through its type name,
 // its record and its virtual functions.
+//
+// Whether or not it drives the run, it gives the program the desktop's look
+// that a test asks for, as a person's settings would: the font's size in
+// points (TAVI_AI_TEST_FONT_POINTS) and a dark palette (TAVI_AI_TEST_DARK).
+// With TAVI_AI_TEST_PLACES set it logs where a few controls are on the
+// screen, each time one appears or moves: "place <name> x y width height".
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
@@ -21,6 +28,7 @@
 
 #include <cstdio>
 
+#include "mock/DarkPalette.h"
 #include "platform/Alerts.h"
 #include "platform/Automation.h"
 #include "windows/chooser/InfoWindow.h"
@@ -120,6 +128,59 @@ private:
     QElapsedTimer m_shown;
 };
 
+// Logs the places on the screen of the controls a desktop test looks for:
+// the chooser's document icon and badge, its "more info" button and its
+// menu bar, the details sheet's Close and Detect buttons.
+class PlaceLog final : public QObject {
+public:
+    explicit PlaceLog(TestLog& log) : m_log(log) {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] { poll(); });
+        timer->start(25);
+    }
+
+private:
+    void poll() {
+        static const char* const names[] = {"Canvas1",     "Canvas2",     "MoreButton",
+                                            "MainMenuBar", "PushButton1", "DetectButton"};
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget* window : windows) {
+            if (!window->isVisible())
+                continue;
+            for (const char* name : names) {
+                const QWidget* control = window->findChild<QWidget*>(QLatin1String(name));
+                if (!control || !control->isVisible())
+                    continue;
+                const QRect place(control->mapToGlobal(QPoint(0, 0)), control->size());
+                QRect& last = m_last[QLatin1String(name)];
+                if (place == last)
+                    continue;
+                last = place;
+                m_log.write(QStringLiteral("place %1 %2 %3 %4 %5")
+                                .arg(QLatin1String(name))
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(place.width())
+                                .arg(place.height()));
+            }
+        }
+    }
+
+    TestLog& m_log;
+    QHash<QString, QRect> m_last;
+};
+
+// The desktop's look that the test asks for.
+void applyLook() {
+    if (const int points = qEnvironmentVariableIntValue("TAVI_AI_TEST_FONT_POINTS"); points > 0) {
+        QFont font = QApplication::font();
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
+    if (qEnvironmentVariableIsSet("TAVI_AI_TEST_DARK"))
+        QApplication::setPalette(darkPalette());
+}
+
 class TestDriver final : public Automation {
 public:
     TestDriver() : m_alerts(m_log) {
@@ -140,6 +201,11 @@ private:
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) Automation* taviAutomation() {
+    applyLook();
+    if (qEnvironmentVariableIsSet("TAVI_AI_TEST_PLACES")) {
+        static TestLog placesLog;
+        new PlaceLog(placesLog); // lives as long as the process
+    }
     if (!qEnvironmentVariableIsSet("TAVI_AI_TEST_AUTOCLOSE"))
         return nullptr;
     static TestDriver driver;
