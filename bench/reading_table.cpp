@@ -263,26 +263,26 @@ QByteArray packetDocument(bool pdf, int i) {
            "%%EndMetadata\n" + drawingLines(20'000, "", 70) + "%%EOF\n";
 }
 
-// Reading n documents with packets that the toolkit reads, against reading
-// one: the cost of each further document.
-void BM_PacketBatch(benchmark::State& state) {
+// Reading n documents with packets, against reading one: the cost of each
+// further document. Named .ai (as Illustrator saves them) they are read
+// without the toolkit; as PDF and EPS files the toolkit reads each.
+void BM_PacketBatch(benchmark::State& state, bool ai) {
     const int count = static_cast<int>(state.range(0));
-    static const std::vector<QFileInfo> documents = [] {
-        std::vector<QFileInfo> made;
-        for (int i = 0; i < 1000; ++i) {
-            const bool pdf = i % 2 == 0;
-            const QString path = scratchDir().filePath(
-                QStringLiteral("packet-%1.%2")
-                    .arg(i)
-                    .arg(pdf ? QStringLiteral("pdf") : QStringLiteral("eps")));
-            QFile f(path);
-            if (!f.open(QIODevice::WriteOnly))
-                std::abort();
-            f.write(packetDocument(pdf, i));
-            made.emplace_back(path);
-        }
-        return made;
-    }();
+    static std::vector<QFileInfo> named[2];
+    std::vector<QFileInfo>& documents = named[ai ? 1 : 0];
+    for (int i = static_cast<int>(documents.size()); i < 1000; ++i) {
+        const bool pdf = ai || i % 2 == 0;
+        const QString path = scratchDir().filePath(QStringLiteral("packet-%1.%2")
+                                                       .arg(i)
+                                                       .arg(ai    ? QStringLiteral("ai")
+                                                            : pdf ? QStringLiteral("pdf")
+                                                                  : QStringLiteral("eps")));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            std::abort();
+        f.write(packetDocument(pdf, i));
+        documents.emplace_back(path);
+    }
     SettingsDefaults::restore();
     double seconds = 0;
     for (auto _ : state) {
@@ -291,7 +291,8 @@ void BM_PacketBatch(benchmark::State& state) {
                 const FileClassPtr record =
                     FileInfo::GetInfoMinimum(documents[static_cast<size_t>(i)], true);
                 if (!record || !hasCreated(*record) ||
-                    !record->XMP_CreatorTool.startsWith(QLatin1StringView("Adobe Illustrator")))
+                    record->XMP_CreatorTool.startsWith(QLatin1StringView("Adobe Illustrator")) ==
+                        ai)
                     state.SkipWithError(("unexpected record: " + record->XMP_CreatorTool + " " +
                                          record->Determine_Created)
                                             .toUtf8()
@@ -327,10 +328,15 @@ void registerAll() {
         benchmark::RegisterBenchmark("documents in a batch", BM_Batch)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond);
-    for (const int n : {1, 1000})
-        benchmark::RegisterBenchmark("documents with XMP packets in a batch", BM_PacketBatch)
+    for (const int n : {1, 1000}) {
+        benchmark::RegisterBenchmark("documents with XMP packets in a batch", BM_PacketBatch, false)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(".ai documents with XMP packets in a batch", BM_PacketBatch,
+                                     true)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 [[maybe_unused]] const bool kRegistered = (registerAll(), true);

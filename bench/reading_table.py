@@ -44,11 +44,15 @@ def main():
     print("|---|---:|---:|---:|---:|")
     batch = {}
     packets = {}
+    ai_packets = {}
     for row in results:
         name = row["name"].split("/min_time")[0]
         if row.get("error_occurred"):
             print(f"| {name} | | | error: {row.get('error_message', '')} | |")
             missed = True
+            continue
+        if name.startswith(".ai documents with XMP packets in a batch"):
+            ai_packets[int(name.split("/")[1])] = row["batch_ms"]
             continue
         if name.startswith("documents with XMP packets in a batch"):
             packets[int(name.split("/")[1])] = row["batch_ms"]
@@ -72,6 +76,15 @@ def main():
             missed = True
         print(f"| each further document of 1,000 (batch of 1: {batch[1]:.3f} ms, "
               f"of 1,000: {batch[1000]:.0f} ms) | | | {per:.4f} ms | {verdict} |")
+    if 1 in ai_packets and 1000 in ai_packets:
+        per = (ai_packets[1000] - ai_packets[1]) / 999
+        verdict = f"{PER_DOCUMENT_BOUND_MS} ms"
+        if per > PER_DOCUMENT_BOUND_MS:
+            verdict += " MISSED"
+            missed = True
+        print(f"| each further .ai document of 1,000 with XMP packets (batch of 1: "
+              f"{ai_packets[1]:.3f} ms, of 1,000: {ai_packets[1000]:.0f} ms) "
+              f"| | | {per:.4f} ms | {verdict} |")
     if 1 in packets and 1000 in packets:
         per = (packets[1000] - packets[1]) / 999
         verdict = f"{PACKET_DOCUMENT_BOUND_MS} ms"
