@@ -283,6 +283,9 @@ int main() {
     struct stat socketInfo {};
     if (::fstat(kProgramSocket, &socketInfo) != 0 || !S_ISSOCK(socketInfo.st_mode))
         return 2;
+    // Nothing else the program had open stays open here (a lock it holds
+    // must end with it), nor reaches the readings.
+    ::close_range(kProgramSocket + 1, ~0U, 0);
     NameFolder folder;
     const bool named = makeNameFolder(folder);
     // The set-up once, here, so that no reading pays it again.
