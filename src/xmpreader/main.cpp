@@ -27,6 +27,8 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "outside/XmpReaderMessages.h"
 #include "xmpreader/AllocationWatch.h"
@@ -143,6 +145,7 @@ struct Reading {
     pid_t pid = -1;
     int questions = -1; // where this process hands it its question and document
     int answers = -1;   // where it writes its answer
+    std::string suffix; // of its document's name
 };
 
 // The child's reading: one question, then its answer; never returns.
@@ -187,7 +190,10 @@ struct Reading {
     _exit(writeAll(answers, encodeAnswer(answer)) ? 0 : 1);
 }
 
-bool forkReading(Reading& reading, const NameFolder& folder, rlim_t memory) {
+// busy: a reading under way, whose descriptors (and document) the new
+// child does not keep.
+bool forkReading(Reading& reading, const NameFolder& folder, rlim_t memory,
+                 const Reading* busy = nullptr, int busyDocument = -1) {
     int questions[2];
     int answers[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, questions) != 0)
@@ -202,6 +208,12 @@ bool forkReading(Reading& reading, const NameFolder& folder, rlim_t memory) {
         // The program's socket is this process's alone: the program sees
         // it close when this process ends.
         ::close(kProgramSocket);
+        if (busy) {
+            ::close(busy->questions);
+            ::close(busy->answers);
+        }
+        if (busyDocument >= 0)
+            ::close(busyDocument);
         ::close(questions[0]);
         ::close(answers[0]);
         readInChild(questions[1], folder, memory, answers[1]);
@@ -213,31 +225,48 @@ bool forkReading(Reading& reading, const NameFolder& folder, rlim_t memory) {
         ::close(answers[0]);
         return false;
     }
-    reading = {child, questions[0], answers[0]};
+    reading = {child, questions[0], answers[0], {}};
     return true;
 }
 
-// The child goes, done or not (a stopped one, too), with its name for the
-// document.
-void endReading(Reading& reading, const std::string& suffix, const NameFolder& folder) {
+// The child goes, done or not (a stopped one, too); it is reaped, and its
+// name for the document removed, by reapEnded, out of the program's way.
+void retire(Reading& reading, std::vector<Reading>& ended) {
     if (reading.pid <= 0)
         return;
     ::close(reading.questions);
     ::close(reading.answers);
     ::kill(reading.pid, SIGKILL);
-    while (::waitpid(reading.pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    ::unlinkat(folder.fd, nameOf(reading.pid, suffix).c_str(), 0);
+    ended.push_back(reading);
     reading = {};
+}
+
+void reapEnded(std::vector<Reading>& ended, const NameFolder& folder, bool wait) {
+    for (auto it = ended.begin(); it != ended.end();) {
+        pid_t got;
+        do {
+            got = ::waitpid(it->pid, nullptr, wait ? 0 : WNOHANG);
+        } while (got < 0 && errno == EINTR);
+        if (got == 0) {
+            ++it;
+            continue;
+        }
+        ::unlinkat(folder.fd, nameOf(it->pid, it->suffix).c_str(), 0);
+        it = ended.erase(it);
+    }
 }
 
 // The answer of the waiting child, or RanOut when it does not answer whole
 // by the deadline (it ran out, died, or was stopped); nothing when it could
 // not be handed the question (it had gone).
+// handedOver runs once the child has its question, while it reads.
+template <class Then>
 std::optional<Answer> readDocument(Reading& reading, const Question& question, int document,
-                                   Clock::time_point deadline) {
+                                   Clock::time_point deadline, Then handedOver) {
+    reading.suffix = question.suffix;
     if (!sendQuestion(reading.questions, question, document))
         return std::nullopt;
+    handedOver();
     std::string message;
     bool whole = false;
     for (;;) {
@@ -293,9 +322,11 @@ int main() {
     const rlim_t memory = mappedBytes() + kReadingMemory;
 
     Reading next;
+    std::vector<Reading> ended;
     if (named)
         forkReading(next, folder, memory);
     for (;;) {
+        reapEnded(ended, folder, false);
         int document = -1;
         const std::optional<Question> question = receiveQuestion(kProgramSocket, document);
         if (!question)
@@ -303,13 +334,17 @@ int main() {
         const Clock::time_point deadline =
             Clock::now() + std::chrono::milliseconds(question->milliseconds);
         std::optional<Answer> answer;
-        // A child that has gone meanwhile is replaced, once.
+        Reading current;
+        // A child that has gone meanwhile is replaced, once. The next child
+        // is forked while this one reads.
         for (int attempt = 0; named && attempt < 2 && !answer; ++attempt) {
             if (next.pid <= 0 && !forkReading(next, folder, memory))
                 break;
-            answer = readDocument(next, *question, document, deadline);
+            current = std::exchange(next, Reading{});
+            answer = readDocument(current, *question, document, deadline,
+                                  [&] { forkReading(next, folder, memory, &current, document); });
             if (!answer)
-                endReading(next, question->suffix, folder);
+                retire(current, ended);
         }
         ::close(document);
         const std::string message = encodeAnswer(answer.value_or(Answer{Outcome::Failed, {}}));
@@ -317,13 +352,12 @@ int main() {
         do {
             sent = ::send(kProgramSocket, message.data(), message.size(), MSG_NOSIGNAL);
         } while (sent < 0 && errno == EINTR);
-        endReading(next, question->suffix, folder);
+        retire(current, ended);
         if (sent != static_cast<ssize_t>(message.size()))
             break;
-        if (named)
-            forkReading(next, folder, memory);
     }
-    endReading(next, {}, folder);
+    retire(next, ended);
+    reapEnded(ended, folder, true);
     removeNameFolder(folder);
     return 0;
 }
