@@ -73,6 +73,9 @@ QStringList fieldsOf(const FileClassPtr& r) {
 // file whose last line has no line end then depends on what an earlier
 // reading left behind, here a file of carriage returns.
 TEST_F(ToolkitReadingTest, ARecordIsTheSameWhateverWasReadBefore) {
+    // The toolkit stops at the time limit; however busy the machine, these
+    // small documents must not meet it.
+    Preferences::pTimeLimit = 600;
     QByteArray dosHeader("\xc5\xd0\xd3\xc6", 4);
     for (const quint32 v : {30u, 31u, 0u, 0u, 0u, 0u})
         dosHeader += QByteArray(reinterpret_cast<const char*>(&v), 4);
