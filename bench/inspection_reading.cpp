@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "RandomBytes.h"
+#include "BundleXmpReader.h"
 #include "inspection/FileInfo.h"
 #include "mock/SettingsDefaults.h"
 #include "settings/Preferences.h"

@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BundleXmpReader.h"
 #include "PlainRead.h"
 #include "RandomBytes.h"
 #include "inspection/FileInfo.h"

@@ -16,7 +16,10 @@
 //   0xFF (the toolkit reads a copy that holds what it reads them as), and a
 //   1 MiB PDF whose packet is full of line feeds (the toolkit parses it;
 //   not bounded, see README.md beside this file);
-// - documents in a batch: 1,000 small documents against 1.
+// - documents in a batch: 1,000 small documents against 1;
+// - documents with XMP packets in a batch: 1,000 Illustrator-shaped PDF and
+//   EPS documents whose packet gives the creator tool as an attribute, which
+//   the byte scan does not read, so that the XMP toolkit is asked for each.
 // Files are written into a temporary folder when their row first runs and
 // removed when the next row needs its own: at most one large file at a time.
 #include <QByteArray>
@@ -33,6 +36,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BundleXmpReader.h"
 #include "PlainRead.h"
 #include "RandomBytes.h"
 #include "inspection/FileInfo.h"
@@ -233,6 +237,72 @@ void BM_Batch(benchmark::State& state) {
     state.counters["batch_ms"] = seconds * 1000 / static_cast<double>(state.iterations());
 }
 
+// An Illustrator-shaped document: its header comments, an XMP packet that
+// gives the creator tool as an attribute (the byte scan reads only the
+// element form), and some drawing; a PDF when pdf, else an EPS.
+QByteArray packetDocument(bool pdf, int i) {
+    const QByteArray packet =
+        "<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+        "xmp:CreatorTool=\"Adobe Illustrator 25.3 (Macintosh)\" "
+        "xmp:CreateDate=\"2024-05-01T10:00:00+09:00\" dc:format=\"application/pdf\">\n"
+        "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Drawing " +
+        QByteArray::number(i) +
+        "</rdf:li></rdf:Alt></dc:title>\n</rdf:Description>\n</rdf:RDF></x:xmpmeta>\n" +
+        QByteArray(2048, ' ') + "\n<?xpacket end=\"w\"?>\n";
+    if (pdf)
+        return "%PDF-1.6\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< /Type /Metadata /Subtype /XML "
+               "/Length 2600 >>\nstream\n" +
+               packet + "endstream\nendobj\n%!PS-Adobe-3.0\n" + kVersions +
+               drawingLines(20'000, "", 70) + "%%EOF\n";
+    return "%!PS-Adobe-3.1 EPSF-3.0\n%%BoundingBox: 0 0 612 792\n" + kVersions +
+           "%%Creator: Adobe Illustrator(R) 24.0\n%%EndComments\n%%BeginMetadata\n" + packet +
+           "%%EndMetadata\n" + drawingLines(20'000, "", 70) + "%%EOF\n";
+}
+
+// Reading n documents with packets, against reading one: the cost of each
+// further document. Named .ai (as Illustrator saves them) they are read
+// without the toolkit; as PDF and EPS files the toolkit reads each.
+void BM_PacketBatch(benchmark::State& state, bool ai) {
+    const int count = static_cast<int>(state.range(0));
+    static std::vector<QFileInfo> named[2];
+    std::vector<QFileInfo>& documents = named[ai ? 1 : 0];
+    for (int i = static_cast<int>(documents.size()); i < 1000; ++i) {
+        const bool pdf = ai || i % 2 == 0;
+        const QString path = scratchDir().filePath(QStringLiteral("packet-%1.%2")
+                                                       .arg(i)
+                                                       .arg(ai    ? QStringLiteral("ai")
+                                                            : pdf ? QStringLiteral("pdf")
+                                                                  : QStringLiteral("eps")));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            std::abort();
+        f.write(packetDocument(pdf, i));
+        documents.emplace_back(path);
+    }
+    SettingsDefaults::restore();
+    double seconds = 0;
+    for (auto _ : state) {
+        seconds += secondsOf([&] {
+            for (int i = 0; i < count; ++i) {
+                const FileClassPtr record =
+                    FileInfo::GetInfoMinimum(documents[static_cast<size_t>(i)], true);
+                if (!record || !hasCreated(*record) ||
+                    record->XMP_CreatorTool.startsWith(QLatin1StringView("Adobe Illustrator")) ==
+                        ai)
+                    state.SkipWithError(("unexpected record: " + record->XMP_CreatorTool + " " +
+                                         record->Determine_Created)
+                                            .toUtf8()
+                                            .constData());
+            }
+        });
+    }
+    state.counters["batch_ms"] = seconds * 1000 / static_cast<double>(state.iterations());
+}
+
 void registerAll() {
     const auto paired = [](benchmark::internal::Benchmark* b) {
         b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -258,6 +328,15 @@ void registerAll() {
         benchmark::RegisterBenchmark("documents in a batch", BM_Batch)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond);
+    for (const int n : {1, 1000}) {
+        benchmark::RegisterBenchmark("documents with XMP packets in a batch", BM_PacketBatch, false)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(".ai documents with XMP packets in a batch", BM_PacketBatch,
+                                     true)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 [[maybe_unused]] const bool kRegistered = (registerAll(), true);

@@ -21,6 +21,10 @@ import tempfile
 
 # The bound of each further document in a batch, in milliseconds.
 PER_DOCUMENT_BOUND_MS = 0.05
+# The bound of each further document with a packet that the XMP toolkit
+# reads, in milliseconds: three times what reading it in the program's own
+# process cost (0.4 ms), before the toolkit ran in a process of its own.
+PACKET_DOCUMENT_BOUND_MS = 1.2
 
 PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "README.md")
 BEGIN = "<!-- reading table: bench/reading_table.py -->\n"
@@ -65,11 +69,19 @@ def main():
     line("| Shape | Plain read (ms) | Reading (ms) | Ratio | Bound |")
     line("|---|---:|---:|---:|---:|")
     batch = {}
+    packets = {}
+    ai_packets = {}
     for row in results:
         name = row["name"].split("/min_time")[0]
         if row.get("error_occurred"):
             line(f"| {name} | | | error: {row.get('error_message', '')} | |")
             missed = True
+            continue
+        if name.startswith(".ai documents with XMP packets in a batch"):
+            ai_packets[int(name.split("/")[1])] = row["batch_ms"]
+            continue
+        if name.startswith("documents with XMP packets in a batch"):
+            packets[int(name.split("/")[1])] = row["batch_ms"]
             continue
         if name.startswith("documents in a batch"):
             batch[int(name.split("/")[1])] = row["batch_ms"]
@@ -90,6 +102,24 @@ def main():
             missed = True
         line(f"| each further document of 1,000 (batch of 1: {batch[1]:.3f} ms, "
              f"of 1,000: {batch[1000]:.0f} ms) | | | {per:.4f} ms | {verdict} |")
+    if 1 in ai_packets and 1000 in ai_packets:
+        per = (ai_packets[1000] - ai_packets[1]) / 999
+        verdict = f"{PER_DOCUMENT_BOUND_MS} ms"
+        if per > PER_DOCUMENT_BOUND_MS:
+            verdict += " MISSED"
+            missed = True
+        line(f"| each further .ai document of 1,000 with XMP packets (batch of 1: "
+             f"{ai_packets[1]:.3f} ms, of 1,000: {ai_packets[1000]:.0f} ms) "
+             f"| | | {per:.4f} ms | {verdict} |")
+    if 1 in packets and 1000 in packets:
+        per = (packets[1000] - packets[1]) / 999
+        verdict = f"{PACKET_DOCUMENT_BOUND_MS} ms"
+        if per > PACKET_DOCUMENT_BOUND_MS:
+            verdict += " MISSED"
+            missed = True
+        line(f"| each further document of 1,000 with XMP packets read by the toolkit "
+             f"(batch of 1: {packets[1]:.3f} ms, of 1,000: {packets[1000]:.0f} ms) "
+             f"| | | {per:.4f} ms | {verdict} |")
     table = "".join(text + "\n" for text in lines)
     sys.stdout.write(table)
     if page:

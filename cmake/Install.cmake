@@ -94,7 +94,7 @@ install(CODE "
 ")
 
 # The bundle: the executables as targets, so that --strip strips them.
-install(TARGETS tavi_ai RUNTIME DESTINATION "${TAVI_INSTALL_BUNDLE}/MacOS")
+install(TARGETS tavi_ai tavi_xmp_reader RUNTIME DESTINATION "${TAVI_INSTALL_BUNDLE}/MacOS")
 foreach(tool IN LISTS TAVI_TOOL_TARGETS)
     install(TARGETS ${tool} RUNTIME DESTINATION "${TAVI_INSTALL_BUNDLE}/Helpers")
 endforeach()

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -17,11 +18,11 @@
 #include "../tests/unit/inspection/LineByLineReader.h"
 #include "inspection/ByteScan.h"
 #include "inspection/CommentScan.h"
-#include "inspection/DocInfoLoops.h"
 #include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
-#include "inspection/XmpToolkit.h"
+#include "mock/ToolkitReference.h"
 #include "platform/Alerts.h"
+#include "platform/XmpToolkit.h"
 #include "settings/Preferences.h"
 #include "support/TextNumbers.h"
 
@@ -121,45 +122,24 @@ void checkTextHelpers(std::string_view bytes) {
 
 } // namespace
 
-// The toolkit asked only where it can find something answers as the
-// toolkit asked every time. Where its PostScript reader would loop for ever
-// on a "/DOCINFO" mark, the toolkit alone is asked about the document with
-// those marks disarmed: it must end on that, and give the same answer.
-void checkAgainstToolkitAlone(const QString& path, std::string_view bytes) {
-    std::vector<qint64> marks;
-    {
-        FileChunks chunks(path);
-        marks = DocInfoLoops::marksToDisarm(chunks);
-    }
-    const QString tool = FileInfo::CreatorTool_mbs(QFileInfo(path));
-    if (marks.empty()) {
-        check(tool == FileInfo::CreatorToolAskingAlways(QFileInfo(path)));
-        return;
-    }
-    if (marks.front() == DocInfoLoops::kTooMany) {
+// The toolkit asked in the program's XMP reader, only where it can find
+// something, answers as the toolkit asked in this process on the whole
+// document, wherever it ends within its time (where it does not, as on a
+// "/DOCINFO" mark its PostScript reader loops on, it cannot be asked here).
+void checkAgainstToolkitAlone(const QString& path) {
+    bool ranOut = false;
+    const QString tool = FileInfo::CreatorTool_mbs(
+        QFileInfo(path), std::chrono::steady_clock::now() + std::chrono::seconds(2), &ranOut);
+    if (ranOut) {
         check(tool.isEmpty());
         return;
     }
-    QByteArray disarmed(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    for (const qint64 mark : marks) {
-        check(mark >= 0 && disarmed.mid(mark, 7) == "pdfmark");
-        disarmed[mark] = 'P';
-    }
-    // Under the same name, which the toolkit chooses its reader by.
-    const QFileInfo original(path);
-    if (!original.dir().mkpath(QStringLiteral("disarmed")))
-        return;
-    const QString asked =
-        original.dir().filePath(QStringLiteral("disarmed/") + original.fileName());
-    QFile file(asked);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    file.write(disarmed);
-    file.close();
-    check(tool == FileInfo::CreatorToolAskingAlways(QFileInfo(asked)));
+    check(tool == CreatorToolAskingAlways(QFileInfo(path)));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static XmpToolkitAt reader(QStringLiteral(TAVI_BUNDLE_DIR "/Contents/MacOS/xmp-reader"));
+    static XmpToolkit::ScopedOverride useReader(&reader);
     static SilentAlerts alerts;
     static Alerts::ScopedOverride useAlerts(&alerts);
     static QTemporaryDir dir;
@@ -186,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(record != nullptr);
     checkRecord(*record);
     if (!path.endsWith(QLatin1StringView(".ai"), Qt::CaseInsensitive))
-        checkAgainstToolkitAlone(path, bytes);
+        checkAgainstToolkitAlone(path);
     const QString kind = (control & 64) ? QStringLiteral("EPS") : QStringLiteral("Ai");
     checkAgainstLineByLine(path, kind);
     if (control & 128) {

@@ -8,7 +8,8 @@
 //
 //     bench_icon_reading [ROUNDS]
 //
-// Goals: every crafted icon gives the generic icon (or no theme entry),
+// Goals: every crafted icon gives the generic icon (or no theme entry; an
+// ordinary one padded to the size cap its own image),
 // the process ends normally, in at most twice the time of the ordinary
 // icon and within 50 MB of its peak memory. Exits with 1 when one is missed.
 // The last row, a bundle without an icon file, shows what the generic icon
@@ -42,15 +43,28 @@ constexpr rlim_t kAddressSpace = rlim_t(1) << 30;
 struct Shape {
     const char* name;
     QByteArray (*make)();
+    bool own = false; // whether the icon's own image shows, or the generic one
 };
 
 const Shape kShapes[] = {
-    {"ordinary", [] { return HostileIcons::ordinaryIcns(); }},
+    {"ordinary", [] { return HostileIcons::ordinaryIcns(); }, true},
     {"28 bytes", &HostileIcons::wrappedLength28},
     {"44 bytes", &HostileIcons::wrappedLength44},
     {"16 entries, one 4096 px", [] { return HostileIcons::entriesOnOneImage(16); }},
     {"32 entries, one 4096 px", [] { return HostileIcons::entriesOnOneImage(32); }},
     {"16 images of 4096 px", [] { return HostileIcons::manyLargeImages(16); }},
+    {"63 images, one 16 MiB mask",
+     [] { return HostileIcons::imagesSharingAHugeMask(63, 16 * 1024 * 1024 - 4096); }},
+    {"1024 px, 15 GiB beyond it",
+     [] { return HostileIcons::pngInflatingBeyondTheImage(1024, 15LL << 30); }},
+    {"ordinary, 16 MiB in all",
+     [] {
+         const QByteArray icon = HostileIcons::ordinaryIcns();
+         return HostileIcons::icns(
+             {icon.mid(8),
+              HostileIcons::block("junk", QByteArray(16 * 1024 * 1024 - 64 - icon.size(), 'x'))});
+     },
+     true},
     {"2,000 MB sparse", nullptr},
     {"no icon file at all", [] { return QByteArray(); }},
 };
@@ -188,7 +202,7 @@ int main(int argc, char** argv) {
                 ordinaryRun = runMs;
                 ordinaryPeak = peakMb;
             }
-            const bool expected = i == 0 ? own : !own;
+            const bool expected = own == kShapes[i].own;
             const bool ok =
                 ended && expected && runMs <= 2 * ordinaryRun && peakMb <= ordinaryPeak + 50;
             met = met && ok;

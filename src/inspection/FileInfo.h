@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "inspection/FileClass.h"
@@ -55,15 +56,29 @@ QString NameExtension(const QString& name);
 // "%!PS-Adobe-", else empty.
 QString FileKind_binaly(const QFileInfo& file, qint64 n);
 
-// The XMP creator tool: byte scans of growing prefixes, then the XMP toolkit.
+// How long the XMP toolkit may take over a document that is read without
+// the time limit: it is never left to run unbounded.
+constexpr std::chrono::seconds kToolkitWithoutTimeLimit{10};
+
+// The XMP creator tool: byte scans of growing prefixes, then the XMP toolkit
+// (with kToolkitWithoutTimeLimit, or until deadline; ranOut, when given,
+// tells whether it ran out of time or memory, and then the tool is empty).
 QString GetCreatorTool_NEW(const QFileInfo& file);
+QString GetCreatorTool_NEW(const QFileInfo& file, std::chrono::steady_clock::time_point deadline,
+                           bool* ranOut);
 
 // The creator tool found as an <xmp:CreatorTool> element in the first n bytes.
 QString CreatorTool_binaly(const QFileInfo& file, qint64 n);
 
-// The creator tool as the XMP toolkit reads it; empty when there is none or
-// the toolkit fails (then a message box says so).
+// The creator tool as the XMP toolkit reads it, in the program's XMP reader;
+// empty when there is none, when it ran out of time or memory (ranOut), or
+// when the toolkit fails (then a message box says so). The toolkit is not
+// asked where it can find nothing (a PDF without a packet), and reads only
+// the start of a large PostScript file where the rest cannot change its
+// answer.
 QString CreatorTool_mbs(const QFileInfo& file);
+QString CreatorTool_mbs(const QFileInfo& file, std::chrono::steady_clock::time_point deadline,
+                        bool* ranOut);
 
 // First match of a regular expression, or empty. A pattern the engine
 // rejects is reported in a message box and gives empty.

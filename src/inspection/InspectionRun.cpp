@@ -3,11 +3,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "inspection/CommentScan.h"
 #include "inspection/FileInfo.h"
 #include "inspection/OpenDocument.h"
 #include "inspection/WholeFileKind.h"
 #include "platform/Clock.h"
+#include "settings/Preferences.h"
 #include "support/TextNumbers.h"
 
 InspectionError::InspectionError(const QString& path, const QString& reason)
@@ -62,6 +66,21 @@ QFileInfo documentItem(const QFileInfo& file, struct stat& seen, bool& direct) {
     return item;
 }
 
+// When the XMP toolkit has to stop: at the time limit, counted from the
+// reading's start on the program's clock, or without it after
+// kToolkitWithoutTimeLimit.
+std::chrono::steady_clock::time_point toolkitDeadline(double start, bool useTimeLimit) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!useTimeLimit)
+        return now + kToolkitWithoutTimeLimit;
+    // A limit from the settings file may be anything: a day at most.
+    constexpr double kLongest = 24.0 * 3600 * 1'000'000;
+    const double left =
+        std::clamp(start + static_cast<double>(Preferences::pTimeLimit) * 1'000'000.0 - micros(),
+                   0.0, kLongest);
+    return now + std::chrono::microseconds(static_cast<qint64>(left));
+}
+
 } // namespace
 
 FileClassPtr GetInfoMinimum(const QFileInfo& file, bool useTimeLimit) {
@@ -86,9 +105,14 @@ FileClassPtr GetInfoMinimum(const QFileInfo& file, bool useTimeLimit) {
     record->FinderInfo_Creator = finder.value(1);
     record->FinderInfo_FileType = finder.value(0);
 
+    // The XMP toolkit may run until the time limit, or without it for a
+    // bounded while; where it runs out, the reading takes the way of one
+    // that ran out of time before its first comment line.
+    bool ranOut = false;
     if (!endsWithAi(item.fileName())) {
         const double t0 = micros();
-        record->XMP_CreatorTool = GetCreatorTool_NEW(item);
+        record->XMP_CreatorTool =
+            GetCreatorTool_NEW(item, toolkitDeadline(start, useTimeLimit), &ranOut);
         record->time_XMP_CreatorTool = grouped(micros() - t0);
     }
 
@@ -100,10 +124,13 @@ FileClassPtr GetInfoMinimum(const QFileInfo& file, bool useTimeLimit) {
         record->IsIllustratorFile = true;
 
     double t = micros();
+    if (ranOut)
+        record->IsTimeOut = true;
     if (!record->IsIllustratorFile) {
         record->hasCreator2 = false;
     } else {
-        ScanComments(*record, start, t, useTimeLimit);
+        if (!ranOut)
+            ScanComments(*record, start, t, useTimeLimit);
         Determine_Version(record);
     }
 

@@ -130,6 +130,14 @@ QString CreatorTool_binaly(const QFileInfo& file, qint64 n) {
 }
 
 QString GetCreatorTool_NEW(const QFileInfo& file) {
+    return GetCreatorTool_NEW(file, std::chrono::steady_clock::now() + kToolkitWithoutTimeLimit,
+                              nullptr);
+}
+
+QString GetCreatorTool_NEW(const QFileInfo& file, std::chrono::steady_clock::time_point deadline,
+                           bool* ranOut) {
+    if (ranOut)
+        *ranOut = false;
     constexpr qint64 kFirst = 1'000'000;
     constexpr qint64 kSecond = 10'000'000;
     constexpr qint64 kThird = 50'000'000;
@@ -157,7 +165,7 @@ QString GetCreatorTool_NEW(const QFileInfo& file) {
             }
         }
     }
-    return CreatorTool_mbs(file);
+    return CreatorTool_mbs(file, deadline, ranOut);
 }
 
 } // namespace FileInfo

@@ -50,4 +50,17 @@ public:
     // The width and height a PNG image declares in its header; nothing
     // when the bytes are no PNG or too short to tell.
     static std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(std::string_view bytes);
+
+    // Whether a PNG image's compressed data inflates to no more than the
+    // rows its header declares. Decoders inflate whatever follows the last
+    // row (a few megabytes can inflate to gigabytes, minutes of work), so
+    // such an image is refused; this inflates at most the image's own rows
+    // and a little more. False also when the header is unusable, the chunks
+    // do not hold, or the data is no sound compressed stream.
+    static bool pngDataFitsImage(std::string_view bytes);
+
+    // The most bytes the run-length image data of an older .icns image of
+    // that side can take (or its data uncompressed, whichever is more); a
+    // decoder never reads past them.
+    static std::size_t legacyImageBytes(int side);
 };

@@ -20,6 +20,7 @@ extern "C" const char* __asan_default_options() {
 
 int main(int argc, char** argv) {
     TestEnvironment::isolateHome();
+    TestEnvironment::useBundleXmpReader();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The web engine refuses to start as root inside its sandbox; only the

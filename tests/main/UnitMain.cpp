@@ -8,6 +8,7 @@
 int main(int argc, char** argv)
 {
     TestEnvironment::isolateHome();
+    TestEnvironment::useBundleXmpReader();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

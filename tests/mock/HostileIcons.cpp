@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include <zlib.h>
+
 namespace HostileIcons {
 
 namespace {
@@ -105,6 +107,50 @@ QByteArray manyLargeImages(int count) {
     for (int i = 0; i < count; ++i)
         blocks.append(block(i % 2 ? "ic10" : "ic09", large));
     return icns(blocks);
+}
+
+QByteArray imagesSharingAHugeMask(int count, int maskBytes) {
+    QList<QByteArray> blocks;
+    for (int i = 0; i < count; ++i)
+        blocks.append(block("is32", {}));
+    blocks.append(block("s8mk", QByteArray(maskBytes, '\xff')));
+    return icns(blocks);
+}
+
+QByteArray pngInflatingBeyondTheImage(int side, qint64 extraBytes) {
+    // Zero bytes throughout: the rows (each its filter byte 0 and black,
+    // transparent pixels), then the rest. Deflate's output for a mebibyte of
+    // zeros after a full flush is the same every time, so the stream is that
+    // piece repeated, then an empty last block and the check of all the
+    // bytes (for zeros: 1, and their count in the upper half).
+    constexpr qint64 kPiece = 1024 * 1024;
+    const QByteArray zeros(kPiece, '\0');
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    QByteArray piece(64 * 1024, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+    stream.avail_in = static_cast<uInt>(zeros.size());
+    stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+    stream.avail_out = static_cast<uInt>(piece.size());
+    deflate(&stream, Z_FULL_FLUSH);
+    piece.resize(piece.size() - static_cast<qsizetype>(stream.avail_out));
+    deflateEnd(&stream);
+
+    const qint64 rows = static_cast<qint64>(side) * (1 + 4 * static_cast<qint64>(side));
+    const qint64 pieces = (rows + extraBytes + kPiece - 1) / kPiece;
+    QByteArray data("\x78\x01", 2);
+    data.reserve(2 + pieces * piece.size() + 6);
+    for (qint64 i = 0; i < pieces; ++i)
+        data += piece;
+    data += QByteArray("\x03\x00", 2);
+    const auto total = static_cast<quint64>(pieces * kPiece);
+    data += bigEndian(static_cast<quint32>(((total % 65521) << 16) | 1));
+
+    QByteArray header = bigEndian(side) + bigEndian(side);
+    header += QByteArray("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA, no interlace
+    const QByteArray image = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+                             chunk("IDAT", data) + chunk("IEND", {});
+    return icns({block("ic10", image)});
 }
 
 } // namespace HostileIcons

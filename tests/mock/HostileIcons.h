@@ -35,5 +35,13 @@ QByteArray wrappedLength44();
 QByteArray entriesOnOneImage(int count);
 // count blocks, each a 4096 x 4096 PNG of its own.
 QByteArray manyLargeImages(int count);
+// count empty 16-pixel images ("is32") that share one mask ("s8mk") of
+// maskBytes bytes (a reader that hands each image its mask holds count x
+// maskBytes).
+QByteArray imagesSharingAHugeMask(int count, int maskBytes);
+// An .icns whose only image is a side x side PNG whose compressed data goes
+// on beyond the image's rows, inflating to extraBytes more zero bytes (a few
+// megabytes of data for gigabytes).
+QByteArray pngInflatingBeyondTheImage(int side, qint64 extraBytes);
 
 } // namespace HostileIcons

@@ -1,5 +1,7 @@
 #include "mock/TestEnvironment.h"
 
+#include "platform/XmpToolkit.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -60,6 +62,11 @@ QString zeroDevice(const QString& folder) {
     if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)) == 0)
         return node;
     return QStringLiteral("/dev/zero");
+}
+
+void useBundleXmpReader() {
+    static XmpToolkitAt reader(QStringLiteral(TAVI_BUNDLE_DIR "/Contents/MacOS/xmp-reader"));
+    XmpToolkit::install(&reader);
 }
 
 } // namespace TestEnvironment

@@ -22,4 +22,8 @@ QString freshDataHome();
 // cannot reach the system's own; /dev/zero otherwise.
 QString zeroDevice(const QString& folder);
 
+// Readings ask the XMP toolkit in the bundle's XMP reader (the test
+// programs lie outside the bundle). Called once by each test program's main.
+void useBundleXmpReader();
+
 } // namespace TestEnvironment

@@ -56,27 +56,32 @@ QImage decode(const QByteArray& data, const char* format) {
     return image;
 }
 
-// One image of an icon file that may be decoded.
+// One image of an icon file that may be decoded: where its bytes lie in
+// the file, and for an older image where its mask's do. Nothing is copied
+// until it is chosen: a mask shared by many images is read once.
 struct Candidate {
     int side = 0;
     const char* format = nullptr;
-    QByteArray data;
+    std::string type;      // the block's type; empty for a PNG
+    std::string_view data; // the image's bytes, within the file
+    std::string_view mask; // an older image's mask, or empty
+    const char* maskType = nullptr;
 };
 
-std::optional<Candidate> pngCandidate(const QByteArray& data) {
-    const std::string_view bytes(data.constData(), static_cast<std::size_t>(data.size()));
-    const auto size = IconFile::pngSize(bytes);
+std::optional<Candidate> pngCandidate(std::string_view data) {
+    const auto size = IconFile::pngSize(data);
     if (!size || size->first == 0 || size->second == 0 || size->first > IconFile::kMaxSide ||
         size->second > IconFile::kMaxSide)
         return std::nullopt;
-    return Candidate{static_cast<int>(std::max(size->first, size->second)), "png", data};
+    return Candidate{
+        static_cast<int>(std::max(size->first, size->second)), "png", {}, data, {}, nullptr};
 }
 
-QByteArray icnsBlock(const std::string& type, const QByteArray& data) {
+QByteArray icnsBlock(const std::string& type, std::string_view data) {
     QByteArray block = QByteArray::fromStdString(type);
     block.resize(8);
     qToBigEndian(static_cast<quint32>(data.size() + 8), block.data() + 4);
-    return block + data;
+    return block + QByteArray(data.data(), static_cast<qsizetype>(data.size()));
 }
 
 // The run-length images of older icons, each with the mask that gives it
@@ -89,22 +94,20 @@ struct Legacy {
 constexpr Legacy kLegacy[] = {
     {"is32", "s8mk", 16}, {"il32", "l8mk", 32}, {"ih32", "h8mk", 48}, {"it32", "t8mk", 128}};
 
-// The images of an .icns whose table holds. Each goes to its decoder on
-// its own: a PNG image straight to the PNG decoder; an older image, with
-// its mask, as a small .icns of those two blocks alone, whose table is
-// known to be sound.
-QList<Candidate> icnsCandidates(const QByteArray& file) {
-    const std::string_view bytes(file.constData(), static_cast<std::size_t>(file.size()));
+// The images of an .icns whose table holds. An older image and its mask
+// are no longer than an image of their side takes: a decoder stops at the
+// image's end, so what lies beyond it is never handed over.
+QList<Candidate> icnsCandidates(std::string_view bytes) {
     const auto blocks = IconFile::icnsBlocks(bytes);
     if (!blocks)
         return {};
     const auto dataOf = [&](const IconFile::Block& block) {
-        return file.mid(static_cast<qsizetype>(block.offset), static_cast<qsizetype>(block.length));
+        return bytes.substr(block.offset, block.length);
     };
     QList<Candidate> found;
     for (const IconFile::Block& block : *blocks) {
-        const QByteArray data = dataOf(block);
-        if (IconFile::isPng(std::string_view(data.constData(), data.size()))) {
+        const std::string_view data = dataOf(block);
+        if (IconFile::isPng(data)) {
             if (auto png = pngCandidate(data))
                 found.append(*png);
             continue;
@@ -112,15 +115,30 @@ QList<Candidate> icnsCandidates(const QByteArray& file) {
         for (const Legacy& legacy : kLegacy) {
             if (block.type != legacy.type)
                 continue;
-            QByteArray icns = icnsBlock(block.type, data);
             const auto mask = std::find_if(blocks->begin(), blocks->end(),
                                            [&](const auto& b) { return b.type == legacy.mask; });
-            if (mask != blocks->end())
-                icns += icnsBlock(mask->type, dataOf(*mask));
-            found.append({legacy.side, "icns", icnsBlock("icns", icns)});
+            const std::size_t maskBytes = static_cast<std::size_t>(legacy.side) * legacy.side;
+            found.append(
+                {legacy.side, "icns", block.type,
+                 data.substr(0, IconFile::legacyImageBytes(legacy.side)),
+                 mask != blocks->end() ? dataOf(*mask).substr(0, maskBytes) : std::string_view(),
+                 legacy.mask});
         }
     }
     return found;
+}
+
+// What the decoder is handed for a candidate: a PNG image as it is; an
+// older image with its mask as a small .icns of those two blocks alone,
+// whose table is known to be sound.
+QByteArray decoderInput(const Candidate& candidate) {
+    if (candidate.type.empty())
+        return QByteArray::fromRawData(candidate.data.data(),
+                                       static_cast<qsizetype>(candidate.data.size()));
+    QByteArray icns = icnsBlock(candidate.type, candidate.data);
+    if (!candidate.mask.empty())
+        icns += icnsBlock(candidate.maskType, candidate.mask);
+    return icnsBlock("icns", std::string_view(icns.constData(), static_cast<size_t>(icns.size())));
 }
 
 // For each side, the smallest image at least that large, else the largest.
@@ -151,15 +169,17 @@ QList<QImage> IconReader::images(const QByteArray& bytes, const QList<int>& side
     const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     QList<Candidate> candidates;
     if (IconFile::isIcns(view)) {
-        candidates = icnsCandidates(bytes);
+        candidates = icnsCandidates(view);
     } else if (IconFile::isPng(view)) {
-        if (auto png = pngCandidate(bytes))
+        if (auto png = pngCandidate(view))
             candidates.append(*png);
     }
     QList<QImage> decoded;
     for (const qsizetype index : nearest(candidates, sides)) {
         const Candidate& candidate = candidates.at(index);
-        const QImage image = decode(candidate.data, candidate.format);
+        if (candidate.type.empty() && !IconFile::pngDataFitsImage(candidate.data))
+            continue;
+        const QImage image = decode(decoderInput(candidate), candidate.format);
         if (!image.isNull())
             decoded.append(image);
     }

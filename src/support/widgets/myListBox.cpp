@@ -13,6 +13,8 @@
 #include <QStyledItemDelegate>
 #include <QVersionNumber>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTagRole = Qt::UserRole + 1;
@@ -30,6 +32,21 @@ public:
     }
 };
 
+// The part of a cell's text that its width can show: no more characters
+// than it has pixels and a few (the narrowest character drawn takes a
+// pixel), so that a huge text (an application's version may be megabytes
+// long) is never shaped and elided whole on every repaint. What is cut
+// lies past the ellipsis anyway.
+QString shownText(const QString& text, int width) {
+    const qsizetype most = static_cast<qsizetype>(std::max(width, 0)) + 8;
+    if (text.size() <= most)
+        return text;
+    qsizetype keep = most;
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep);
+}
+
 } // namespace
 
 // Draws each cell: the list's own row background (and the owner's) for
@@ -43,6 +60,7 @@ public:
                const QModelIndex& index) const override {
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
+        opt.text = shownText(opt.text, opt.rect.width());
         opt.state &= ~QStyle::State_HasFocus;
         const int row = index.row();
         const int column = index.column();

@@ -91,6 +91,31 @@ TEST_F(BundleIcons, CraftedIconsGiveTheGenericIconAndTheRunGoesOn) {
     EXPECT_TRUE(log().contains(QStringLiteral("chooser: old.ai mode=3")));
 }
 
+// A mask shared by many images is read once and only as far as an image
+// takes; a PNG image whose data inflates to gigabytes beyond its rows is
+// refused before a decoder sees it.
+TEST_F(BundleIcons, IconsThatWouldTakeGigabytesOrMinutesGiveTheGenericIcon) {
+    using namespace HostileIcons;
+    const QByteArray sharedMask = imagesSharingAHugeMask(63, 16 * 1024 * 1024 - 4096);
+    const QByteArray inflating = pngInflatingBeyondTheImage(1024, 15LL << 30);
+    hostileBundle(QStringLiteral("Adobe Illustrator 2025"), QStringLiteral("29.0.0"), sharedMask,
+                  inflating, inflating);
+    hostileBundle(QStringLiteral("Adobe Illustrator 2019"), QStringLiteral("23.0.0"), inflating,
+                  sharedMask, sharedMask);
+    const QString old = illustratorDocument(QStringLiteral("old.ai"), QStringLiteral("17.0.0"));
+
+    auto first = startLimited({old});
+    ASSERT_TRUE(first->waitForFinished(120000)) << "the program did not end";
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+    const QStringList firstLog = log();
+    EXPECT_TRUE(firstLog.contains(kNotice)) << "the import ran";
+    EXPECT_TRUE(firstLog.contains(QStringLiteral("chooser: old.ai mode=3")))
+        << "the chooser listed the bundles, icons and all";
+    EXPECT_EQ(settings().value(QStringLiteral("AppIconVersion")).toString(),
+              QStringLiteral("29.0.0"));
+}
+
 TEST_F(BundleIcons, EachInfoPlistIsOpenedOnceInARun) {
     // The scan reads the versions, the running tests and the chooser's
     // refresh the executables, the chooser's rows the icons.

@@ -115,6 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                         qToBigEndian(quint32(100000), bytes.data() + 16);
                         return bytes;
                     }},
+        HostileCase{"63_images_sharing_a_huge_mask",
+                    [] { return imagesSharingAHugeMask(63, 16 * 1024 * 1024 - 4096); }},
+        HostileCase{"a_png_inflating_far_beyond_its_rows",
+                    [] { return pngInflatingBeyondTheImage(1024, 1LL << 30); }},
         HostileCase{"an_image_of_another_format",
                     [] { return QByteArray("GIF89a\x10\0\x10\0", 10); }}),
     [](const auto& param) { return std::string(param.param.name); });

@@ -1,17 +1,23 @@
 // The XMP toolkit's part of a reading: the same answer whatever was read
-// before, and the same answer whether the toolkit is asked for every file or
-// only where it can find something.
+// before, the same answer as the toolkit asked in this process on the whole
+// file wherever it ends there, and the way of a reading that ran out of
+// time where it loops, runs long or takes too much memory.
 #include <QDir>
 #include <QStringEncoder>
 
 #include <array>
+#include <chrono>
 
 #include "InspectionFixtures.h"
-#include "inspection/DocInfoLoops.h"
-#include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
-#include "inspection/PacketBlanks.h"
-#include "inspection/XmpToolkit.h"
+#include "mock/ToolkitReference.h"
+#include "outside/XmpReaderProcess.h"
+
+#include <QDirIterator>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +73,9 @@ QStringList fieldsOf(const FileClassPtr& r) {
 // file whose last line has no line end then depends on what an earlier
 // reading left behind, here a file of carriage returns.
 TEST_F(ToolkitReadingTest, ARecordIsTheSameWhateverWasReadBefore) {
+    // The toolkit stops at the time limit; however busy the machine, these
+    // small documents must not meet it.
+    Preferences::pTimeLimit = 600;
     QByteArray dosHeader("\xc5\xd0\xd3\xc6", 4);
     for (const quint32 v : {30u, 31u, 0u, 0u, 0u, 0u})
         dosHeader += QByteArray(reinterpret_cast<const char*>(&v), 4);
@@ -102,8 +111,8 @@ TEST_F(ToolkitReadingTest, ARecordIsTheSameWhateverWasReadBefore) {
             EXPECT_EQ(fieldsOf(FileInfo::GetInfoMinimum(files[b], true)), alone[b])
                 << documents[b].name << " after " << documents[a].name;
             // The toolkit alone, too.
-            FileInfo::CreatorToolAskingAlways(files[a]);
-            EXPECT_EQ(FileInfo::CreatorToolAskingAlways(files[b]), alone[b][1])
+            CreatorToolAskingAlways(files[a]);
+            EXPECT_EQ(CreatorToolAskingAlways(files[b]), alone[b][1])
                 << documents[b].name << " after " << documents[a].name;
         }
     }
@@ -179,7 +188,7 @@ TEST_F(ToolkitReadingTest, AskingOnlyWhereItCanFindSomethingGivesTheSameAnswer) 
     int found = 0;
     for (const auto& [name, bytes] : cases) {
         const QFileInfo file = folder.write(name, bytes);
-        const QString always = FileInfo::CreatorToolAskingAlways(file);
+        const QString always = CreatorToolAskingAlways(file);
         EXPECT_EQ(FileInfo::CreatorTool_mbs(file), always) << name.toStdString();
         // The reading takes the content test's answer from the same pass; a
         // content test of its own (outside a reading) reads the file again.
@@ -198,12 +207,10 @@ TEST_F(ToolkitReadingTest, AskingOnlyWhereItCanFindSomethingGivesTheSameAnswer) 
 }
 
 // The toolkit reads each control byte of a packet in one-byte characters
-// (but tab, line feed and carriage return) as a space, at a cost of
-// microseconds a byte. A PDF whose packets hold many is read from a copy
-// that holds the spaces, as far as the toolkit's packet scanner is certain
-// to take those bytes for a packet's body; the answer is the toolkit's on
-// the document as it is.
-TEST_F(ToolkitReadingTest, ControlBytesInPacketsAreReadAsSpaces) {
+// (but tab, line feed and carriage return) as a space, bytes that are not
+// UTF-8 and escapes one by one; whatever the packet holds, the answer is the
+// toolkit's on the document as it is.
+TEST_F(ToolkitReadingTest, ControlBytesInPacketsGiveTheToolkitsAnswer) {
     const QByteArray pdf = "%PDF-1.7\n";
     const QByteArray packet = packetText(QStringLiteral("Tool A"));
     const qsizetype tag = packet.indexOf("<xmp:CreatorTool>");
@@ -251,57 +258,48 @@ TEST_F(ToolkitReadingTest, ControlBytesInPacketsAreReadAsSpaces) {
     const struct {
         const char* name;
         QByteArray bytes;
-        int bodies; // the packet bodies whose control bytes are read as spaces
     } cases[] = {
-        {"between-elements.pdf", pdf + at(packet, tag, nuls), 1},
-        {"in-value.pdf", pdf + at(packet, tag + 21, nuls), 1},
-        {"in-tag.pdf", pdf + at(packet, tag + 16, QByteArray(1500, '\0')), 1},
-        {"in-attribute.pdf", pdf + attributeForm, 1},
-        {"every-control.pdf", pdf + at(packet, tag, controls), 1},
-        {"between-text.pdf", pdf + at(packet, tag, "abc" + nuls + "def"), 1},
-        {"at-the-start.pdf", pdf + at(packet, headerEnd, nuls), 1},
-        {"before-trailer.pdf", pdf + at(packet, trailer, nuls), 1},
+        {"between-elements.pdf", pdf + at(packet, tag, nuls)},
+        {"in-value.pdf", pdf + at(packet, tag + 21, nuls)},
+        {"in-tag.pdf", pdf + at(packet, tag + 16, QByteArray(1500, '\0'))},
+        {"in-attribute.pdf", pdf + attributeForm},
+        {"every-control.pdf", pdf + at(packet, tag, controls)},
+        {"between-text.pdf", pdf + at(packet, tag, "abc" + nuls + "def")},
+        {"at-the-start.pdf", pdf + at(packet, headerEnd, nuls)},
+        {"before-trailer.pdf", pdf + at(packet, trailer, nuls)},
         {"lead-without-space.pdf",
-         pdf + at(packet, tag, nuls + "<?xpacket" + QByteArray(1, '\0') + "end=\"r\"?>" + nuls), 1},
-        {"failed-trailer.pdf", pdf + at(packet, tag, nuls + "<?xpacket end=\"x\"?>" + nuls), 1},
-        {"trailer-with-space.pdf", pdf + at(packet, tag, nuls + "<?xpacket end=\"r\" ?>" + nuls),
-         1},
-        {"two-packets.pdf", pdf + packet + "\n" + at(second, tag, nuls), 2},
-        {"declared-bytes.pdf", pdf + at(withBytes, tag, nuls) + QByteArray(40, ' ') + nuls, 1},
+         pdf + at(packet, tag, nuls + "<?xpacket" + QByteArray(1, '\0') + "end=\"r\"?>" + nuls)},
+        {"failed-trailer.pdf", pdf + at(packet, tag, nuls + "<?xpacket end=\"x\"?>" + nuls)},
+        {"trailer-with-space.pdf", pdf + at(packet, tag, nuls + "<?xpacket end=\"r\" ?>" + nuls)},
+        {"two-packets.pdf", pdf + packet + "\n" + at(second, tag, nuls)},
+        {"declared-bytes.pdf", pdf + at(withBytes, tag, nuls) + QByteArray(40, ' ') + nuls},
         {"too-few-declared.pdf",
-         pdf + at(QByteArray(packet).replace("kc9d\"", "kc9d\" bytes=\"10\""), tag, nuls), 1},
-        {"wide-start-before.pdf", pdf + "<" + QByteArray(1, '\0') + "\n" + at(packet, tag, nuls),
-         0},
+         pdf + at(QByteArray(packet).replace("kc9d\"", "kc9d\" bytes=\"10\""), tag, nuls)},
+        {"wide-start-before.pdf", pdf + "<" + QByteArray(1, '\0') + "\n" + at(packet, tag, nuls)},
         {"failed-header-before.pdf",
-         pdf + "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\" x=\"" + at(packet, tag, nuls),
-         0},
+         pdf + "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\" x=\"" + at(packet, tag, nuls)},
         {"space-before-end.pdf",
-         pdf + "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d' ?>" + at(packet, tag, nuls), 0},
-        {"no-trailer.pdf", pdf + at(packet, tag, nuls).left(trailer + nuls.size()), 0},
-        {"utf16.pdf", pdf + encoded(at(packet, tag, nuls), QStringConverter::Utf16LE), 0},
-        {"latin-1.pdf", pdf + at(packet, tag, QByteArray(3000, '\xff')), 1},
-        {"latin-1-in-value.pdf", pdf + at(packet, tag + 21, latin1), 1},
-        {"long-sequence-in-value.pdf", pdf + at(packet, tag + 21, latin1 + longSequence), 1},
-        {"latin-1-declared-bytes.pdf", pdf + declaring(at(withBytes, tag + 21, latin1)), 1},
-        {"escapes.pdf", pdf + at(packet, tag, QByteArray("&#x1;").repeated(600)), 1},
-        {"escapes-in-value.pdf", pdf + at(packet, tag + 21, escapes), 1},
-        {"bad-escapes.pdf", pdf + at(packet, tag + 21, escapes + badEscapes), 1},
-        {"latin-1-after-lead.pdf",
-         pdf + at(packet, tag,
-                  "<?xpacket\x81"
-                  "end=\"r\"?>" +
-                      latin1 + "<?xpacket\x81"),
-         1},
-        {"no-extension", pdf + at(packet, tag, nuls), 1},
-        {"pdf-named.eps", pdf + at(packet, tag, nuls), 1},
+         pdf + "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d' ?>" + at(packet, tag, nuls)},
+        {"no-trailer.pdf", pdf + at(packet, tag, nuls).left(trailer + nuls.size())},
+        {"utf16.pdf", pdf + encoded(at(packet, tag, nuls), QStringConverter::Utf16LE)},
+        {"latin-1.pdf", pdf + at(packet, tag, QByteArray(3000, '\xff'))},
+        {"latin-1-in-value.pdf", pdf + at(packet, tag + 21, latin1)},
+        {"long-sequence-in-value.pdf", pdf + at(packet, tag + 21, latin1 + longSequence)},
+        {"latin-1-declared-bytes.pdf", pdf + declaring(at(withBytes, tag + 21, latin1))},
+        {"escapes.pdf", pdf + at(packet, tag, QByteArray("&#x1;").repeated(600))},
+        {"escapes-in-value.pdf", pdf + at(packet, tag + 21, escapes)},
+        {"bad-escapes.pdf", pdf + at(packet, tag + 21, escapes + badEscapes)},
+        {"latin-1-after-lead.pdf", pdf + at(packet, tag,
+                                            "<?xpacket\x81"
+                                            "end=\"r\"?>" +
+                                                latin1 + "<?xpacket\x81")},
+        {"no-extension", pdf + at(packet, tag, nuls)},
+        {"pdf-named.eps", pdf + at(packet, tag, nuls)},
     };
     int answered = 0;
     for (const auto& c : cases) {
         const QFileInfo file = folder.write(QString::fromLatin1(c.name), c.bytes);
-        FileChunks chunks(file.filePath());
-        const PacketBlanks::Found found = PacketBlanks::bodies(chunks);
-        EXPECT_EQ(static_cast<int>(found.bodies.size()), c.bodies) << c.name;
-        const QString always = FileInfo::CreatorToolAskingAlways(file);
+        const QString always = CreatorToolAskingAlways(file);
         EXPECT_EQ(FileInfo::CreatorTool_mbs(file), always) << c.name;
         answered += always.isEmpty() ? 0 : 1;
         QFile::remove(file.filePath());
@@ -314,10 +312,10 @@ TEST_F(ToolkitReadingTest, ControlBytesInPacketsAreReadAsSpaces) {
 
 // The toolkit's PostScript reader loops for ever on a "/DOCINFO" mark it
 // cannot read back to its "[" (no "[" before it, a ")" without its "("),
-// unless starting over from the file's second byte leads it to the end. Such
-// marks are disarmed in what it reads, so that it answers as if they were
-// text; every other document it reads as it is.
-TEST_F(ToolkitReadingTest, MarksTheReaderWouldLoopOnAreDisarmed) {
+// unless starting over from the file's second byte leads it to the end. On
+// such a document it runs out of time, however many marks it holds; every
+// other document gets the toolkit's answer.
+TEST_F(ToolkitReadingTest, MarksTheReaderWouldLoopOnRunOutOfTime) {
     const QByteArray header = "%!PS-Adobe-3.0\n%%Creator: Writer 1\n%%EndComments\n";
     const QByteArray dosBody = header + "/Creator (dos) /DOCINFO pdfmark\n";
     QByteArray dos("\xC5\xD0\xD3\xC6", 4);
@@ -329,29 +327,39 @@ TEST_F(ToolkitReadingTest, MarksTheReaderWouldLoopOnAreDisarmed) {
         const char* name;
         QByteArray bytes;
         bool loops;       // the reader would never end on it
-        const char* tool; // the answer, where the table says it
+        const char* tool; // the answer where it ends, where the table says it
     } cases[] = {
-        {"no-bracket.ps", header + "/Creator (abc) /DOCINFO pdfmark\n", true, "Writer 1"},
-        {"bare.ps", header + "/DOCINFO pdfmark\n", true, "Writer 1"},
-        {"close-only.ps", header + "[ /Creator x) /DOCINFO pdfmark\n", true, "Writer 1"},
-        {"lone-close.ps", header + "[ /Creator ) /DOCINFO pdfmark\n", true, "Writer 1"},
-        {"open-only.ps", header + "( /DOCINFO pdfmark\n", true, "Writer 1"},
-        {"escaped.ps", header + "[ /Title t\\) /Creator (abc) /DOCINFO pdfmark\n", true,
-         "Writer 1"},
+        {"no-bracket.ps", header + "/Creator (abc) /DOCINFO pdfmark\n", true, nullptr},
+        {"forty-marks.eps",
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1 1\n%%Creator: Writer 1\n%%EndComments\n" +
+             QByteArray("/Creator (abc) /DOCINFO pdfmark\n").repeated(40),
+         true, nullptr},
+        // An EPS file without a bounding box the reader gives up at once:
+        // however many marks it holds, it answers (with nothing).
+        {"forty-marks-without-box.eps",
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Writer 1\n%%EndComments\n" +
+             QByteArray("/Creator (abc) /DOCINFO pdfmark\n").repeated(40),
+         false, ""},
+        {"bare.ps", header + "/DOCINFO pdfmark\n", true, nullptr},
+        {"close-only.ps", header + "[ /Creator x) /DOCINFO pdfmark\n", true, nullptr},
+        {"lone-close.ps", header + "[ /Creator ) /DOCINFO pdfmark\n", true, nullptr},
+        {"open-only.ps", header + "( /DOCINFO pdfmark\n", true, nullptr},
+        {"escaped.ps", header + "[ /Title t\\) /Creator (abc) /DOCINFO pdfmark\n", true, nullptr},
         {"words-before.ps", header + "[xxxxxxxxxx\n/Creator (abc) /DOCINFO pdfmark\n", true,
-         "Writer 1"},
+         nullptr},
         // The second mark reads back through the first one to its "[".
         {"good-then-bad.ps",
          header + "[ /Creator (A) /DOCINFO pdfmark\n/Creator (B) /DOCINFO pdfmark\n", false, "B"},
         {"bad-then-good.ps",
-         header + "/Creator (B) /DOCINFO \t pdfmark\n[ /Creator (A) /DOCINFO pdfmark\n", true, "A"},
+         header + "/Creator (B) /DOCINFO \t pdfmark\n[ /Creator (A) /DOCINFO pdfmark\n", true,
+         nullptr},
         {"two-bad.ps",
          header + ") /DOCINFO pdfmark\n( /DOCINFO pdfmark\n[ /Creator (C) /DOCINFO pdfmark\n", true,
-         "C"},
+         nullptr},
         {"crlf.ps", QByteArray(header).replace("\n", "\r\n") + "/Creator (x) /DOCINFO pdfmark\r\n",
-         true, "Writer 1"},
-        {"no-header-end.eps", "%!PS-Adobe-3.0\n/Creator (x) /DOCINFO pdfmark\n", true, ""},
-        {"dos.eps", dos, true, "Writer 1"},
+         true, nullptr},
+        {"no-header-end.eps", "%!PS-Adobe-3.0\n/Creator (x) /DOCINFO pdfmark\n", true, nullptr},
+        {"dos.eps", dos, true, nullptr},
         {"good.ps", header + "[ /Creator (abc) /DOCINFO pdfmark\n", false, "abc"},
         {"close-twice.ps", header + "[ /Creator (x)) /DOCINFO pdfmark\n", false, "x)"},
         {"open-twice.ps", header + "[ /Creator ((x) /DOCINFO pdfmark\n", false, nullptr},
@@ -370,32 +378,27 @@ TEST_F(ToolkitReadingTest, MarksTheReaderWouldLoopOnAreDisarmed) {
          "%!PS-Adobe-3.0\n%%BeginData:\n%%EndComments\n/Creator (abc) /DOCINFO pdfmark\n", false,
          "abc"},
         {"eps-without-box.eps",
-         "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Writer 2\n%%EndComments\n/DOCINFO pdfmark\n", true,
-         nullptr},
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Writer 2\n%%EndComments\n/DOCINFO pdfmark\n", false,
+         ""},
     };
+    using std::chrono::steady_clock;
     for (const auto& c : cases) {
         const QFileInfo file = folder.write(QString::fromLatin1(c.name), c.bytes);
-        std::vector<qint64> marks;
-        {
-            FileChunks chunks(file.filePath());
-            marks = DocInfoLoops::marksToDisarm(chunks);
+        // A document the reader loops on runs until the deadline, which may
+        // be short; one it ends on has all the time a loaded machine needs.
+        const auto deadline = steady_clock::now() +
+                              (c.loops ? std::chrono::milliseconds(300) : std::chrono::seconds(60));
+        bool ranOut = false;
+        const QString tool = FileInfo::CreatorTool_mbs(file, deadline, &ranOut);
+        EXPECT_EQ(ranOut, c.loops) << c.name;
+        if (c.loops) {
+            EXPECT_TRUE(tool.isEmpty()) << c.name;
+            continue;
         }
-        EXPECT_EQ(!marks.empty(), c.loops) << c.name;
-        const QString tool = FileInfo::CreatorTool_mbs(file);
         if (c.tool) {
             EXPECT_EQ(tool, QString::fromLatin1(c.tool)) << c.name;
         }
-        // The toolkit asked on its own: on the document as it is where it
-        // ends there, otherwise with the marks disarmed (which it then ends
-        // on, too).
-        QByteArray disarmed = c.bytes;
-        for (const qint64 mark : marks) {
-            ASSERT_TRUE(mark >= 0 && disarmed.mid(mark, 7) == "pdfmark") << c.name;
-            disarmed[mark] = 'P';
-        }
-        const QFileInfo asked =
-            folder.write(QStringLiteral("asked-") + QString::fromLatin1(c.name), disarmed);
-        EXPECT_EQ(tool, FileInfo::CreatorToolAskingAlways(asked)) << c.name;
+        EXPECT_EQ(tool, CreatorToolAskingAlways(file)) << c.name;
     }
     EXPECT_TRUE(alerts.messages.isEmpty());
 }
@@ -427,6 +430,117 @@ TEST_F(ToolkitReadingTest, ReadsALargeDocumentWithoutPacketOnce) {
         EXPECT_LT(read, file.size() + 3 * 1024 * 1024) << c.name;
     }
     EXPECT_TRUE(alerts.messages.isEmpty());
+}
+
+// A PDF whose packet is bytes of one kind.
+QByteArray filledPacketPdf(char byte, qsizetype bytes) {
+    return "%PDF-1.6\n%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 24.0\n"
+           "%%AI8_CreatorVersion: 24.0.0\n<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">" +
+           QByteArray(bytes, byte) + "</x:xmpmeta><?xpacket end=\"r\"?>\n";
+}
+
+// A packet of line feeds takes the toolkit about 200 bytes of memory a
+// byte: it runs out of memory long before any deadline, and the reading
+// takes the way of one that ran out of time; the next document is read as
+// usual.
+TEST_F(ToolkitReadingTest, AReadingThatRunsOutOfMemoryTakesTheWayOfATimeOut) {
+    const QFileInfo lineFeeds =
+        folder.write(QStringLiteral("line-feeds.pdf"), filledPacketPdf('\n', 8 * 1024 * 1024));
+    bool ranOut = false;
+    EXPECT_EQ(FileInfo::CreatorTool_mbs(
+                  lineFeeds, std::chrono::steady_clock::now() + std::chrono::minutes(10), &ranOut),
+              QString());
+    EXPECT_TRUE(ranOut);
+
+    const FileClassPtr record = FileInfo::GetInfoMinimum(lineFeeds, false);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->IsTimeOut);
+    EXPECT_TRUE(record->Creator1.isEmpty());
+    EXPECT_TRUE(record->AI8_CreatorVersion.isEmpty());
+    EXPECT_TRUE(record->IsIllustratorFile);
+
+    const QFileInfo small = folder.write(
+        QStringLiteral("small.pdf"), "%PDF-1.6\n%!PS-Adobe-3.0\n%%AI8_CreatorVersion: 24.0.0\n" +
+                                         packetText(QStringLiteral("Tool B")));
+    const FileClassPtr after = FileInfo::GetInfoMinimum(small, true);
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(after->IsTimeOut);
+    EXPECT_EQ(after->AI8_CreatorVersion, QStringLiteral("24.0.0"));
+    EXPECT_TRUE(alerts.messages.isEmpty());
+}
+
+// The looping reader with the time limit: the reading ends at the limit,
+// as a reading that ran out of time, with nothing of the comments read.
+TEST_F(ToolkitReadingTest, AReaderThatLoopsEndsAtTheTimeLimit) {
+    Preferences::pTimeLimit = 1;
+    const QFileInfo marks = folder.write(
+        QStringLiteral("marks.eps"),
+        "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1 1\n%%Creator: Adobe Illustrator(R) 24.0\n"
+        "%%AI8_CreatorVersion: 24.0.0\n%%EndComments\n" +
+            QByteArray("/Creator (x) /DOCINFO pdfmark\n").repeated(40));
+    const FileClassPtr record = FileInfo::GetInfoMinimum(marks, true);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->IsTimeOut);
+    EXPECT_TRUE(record->XMP_CreatorTool.isEmpty());
+    EXPECT_TRUE(record->Creator1.isEmpty());
+    EXPECT_TRUE(alerts.messages.isEmpty());
+}
+
+// The XMP readers this process has started (its children running the
+// bundle's reader).
+QList<pid_t> readers() {
+    QList<pid_t> found;
+    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        const QString process = processes.next();
+        QFile stat(process + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == ::getpid() &&
+            line.contains("(xmp-reader)"))
+            found.append(static_cast<pid_t>(QFileInfo(process).fileName().toLongLong()));
+    }
+    return found;
+}
+
+// A reader that is stopped or has died: the question then runs out at its
+// deadline (or at once), and the next one is answered by a new reader.
+TEST_F(ToolkitReadingTest, AReaderThatStopsOrDiesIsReplaced) {
+    const QFileInfo file = folder.write(QStringLiteral("packet.pdf"),
+                                        "%PDF-1.6\n" + packetText(QStringLiteral("Tool A")));
+    const int document =
+        ::open(QFile::encodeName(file.filePath()).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(document, 0);
+    XmpReaderProcess reader(TAVI_BUNDLE_DIR "/Contents/MacOS/xmp-reader");
+    const auto ask = [&](std::chrono::milliseconds within) {
+        return reader.ask(document, "pdf", -1, true, std::chrono::steady_clock::now() + within);
+    };
+    const std::chrono::minutes ample(2);
+    const QList<pid_t> before = readers();
+    EXPECT_EQ(ask(ample).tool, "Tool A");
+    QList<pid_t> started;
+    for (const pid_t pid : readers())
+        if (!before.contains(pid))
+            started.append(pid);
+    ASSERT_EQ(started.size(), 1);
+
+    ASSERT_EQ(::kill(started.first(), SIGSTOP), 0);
+    EXPECT_EQ(ask(std::chrono::milliseconds(200)).outcome, XmpReaderMessages::Outcome::RanOut);
+    EXPECT_EQ(ask(ample).tool, "Tool A");
+
+    for (const pid_t pid : readers())
+        if (!before.contains(pid))
+            ::kill(pid, SIGKILL);
+    // Whether the reader's end is seen before the question or after, the
+    // question is answered by a new one.
+    const XmpReaderMessages::Answer afterDeath = ask(ample);
+    EXPECT_TRUE(afterDeath.tool == "Tool A" ||
+                afterDeath.outcome == XmpReaderMessages::Outcome::RanOut);
+    EXPECT_EQ(ask(ample).tool, "Tool A");
+    ::close(document);
 }
 
 } // namespace

@@ -99,6 +99,19 @@ TEST(IconFilePng, SizeFromTheHeader) {
     EXPECT_FALSE(IconFile::pngSize(view(ordinaryIcns())).has_value());
 }
 
+// The image data of a PNG is measured against the rows its header
+// declares, inflating no more than those and a little.
+TEST(IconFilePng, ImageDataThatGoesOnBeyondTheRowsIsRefused) {
+    EXPECT_TRUE(IconFile::pngDataFitsImage(view(png(48))));
+    EXPECT_TRUE(IconFile::pngDataFitsImage(view(png(1024))));
+    const QByteArray beyond = pngInflatingBeyondTheImage(64, 1024 * 1024).mid(16);
+    ASSERT_TRUE(IconFile::isPng(view(beyond)));
+    EXPECT_FALSE(IconFile::pngDataFitsImage(view(beyond)));
+    // No header, or a cut one.
+    EXPECT_FALSE(IconFile::pngDataFitsImage(view(png(48).left(30))));
+    EXPECT_FALSE(IconFile::pngDataFitsImage(view(ordinaryIcns())));
+}
+
 class IconFileRead : public ::testing::Test {
 protected:
     void SetUp() override {

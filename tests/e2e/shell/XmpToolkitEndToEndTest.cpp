@@ -1,0 +1,187 @@
+// The XMP toolkit on documents it cannot read in reasonable time or memory:
+// the real program, with and without a limit on its address space. Each such
+// document takes the way of a reading that ran out of time (the chooser in
+// its time-limit mode) or gets its answer, and the documents after it are
+// read as usual.
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "e2e/shell/EndToEndFixture.h"
+
+namespace {
+
+class XmpToolkitEndToEnd : public ShellEndToEnd {
+protected:
+    static constexpr qint64 kMiB = 1024 * 1024;
+
+    // A document of head, an XMP packet whose body is bytes of one kind,
+    // and tail; written piece by piece.
+    QString packetDocument(const QString& name, const QByteArray& head, char byte, qint64 bytes,
+                           const QByteArray& tail = {}) {
+        const QString file = path("docs") + QLatin1Char('/') + name;
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(head + "<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                         "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">");
+        const QByteArray block(kMiB, byte);
+        for (qint64 written = 0; written < bytes; written += block.size())
+            out.write(block);
+        out.write("</x:xmpmeta>\n<?xpacket end=\"r\"?>\n" + tail);
+        return file;
+    }
+
+    QString textDocument(const QString& name, const QByteArray& bytes) {
+        const QString file = path("docs") + QLatin1Char('/') + name;
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return file;
+    }
+
+    // The program's start, under a limit of its address space in KiB
+    // (0: none), with a time limit of two seconds.
+    std::unique_ptr<QProcess> startLimited(const QStringList& documents, int addressSpaceKiB,
+                                           const QProcessEnvironment& env) {
+        writeSettings(
+            QJsonObject{{QStringLiteral("UseTimeLimit"), true}, {QStringLiteral("TimeLimit"), 2}});
+        if (addressSpaceKiB == 0)
+            return startProcess(program(), documents, env);
+        return startProcess(
+            QStringLiteral("/bin/sh"),
+            QStringList{QStringLiteral("-c"),
+                        QStringLiteral("ulimit -v %1 && exec \"$0\" \"$@\"").arg(addressSpaceKiB),
+                        program()} +
+                documents,
+            env);
+    }
+
+    static QByteArray illustratorPdfHead() {
+        return "%PDF-1.6\n%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 24.0\n"
+               "%%AI8_CreatorVersion: 24.0.0\n";
+    }
+
+    static QByteArray illustratorEpsHead() {
+        return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1 1\n"
+               "%%Creator: Adobe Illustrator(R) 24.0\n%%AI8_CreatorVersion: 24.0.0\n"
+               "%%EndComments\n";
+    }
+
+    // Marks the toolkit's PostScript reader loops on for ever.
+    static QByteArray loopingMarks() {
+        return QByteArray("/Creator (x) /DOCINFO pdfmark\n").repeated(40);
+    }
+
+    void readsEveryDocument(int addressSpaceKiB) {
+        const QStringList documents{
+            packetDocument(QStringLiteral("line-feeds.pdf"), illustratorPdfHead(), '\n', 64 * kMiB),
+            packetDocument(QStringLiteral("line-feeds.eps"), illustratorEpsHead(), '\n', 64 * kMiB),
+            packetDocument(QStringLiteral("nul.pdf"), illustratorPdfHead(), '\0', 16 * kMiB),
+            packetDocument(QStringLiteral("nul.eps"), illustratorEpsHead(), '\0', 16 * kMiB),
+            textDocument(QStringLiteral("marks.eps"), illustratorEpsHead() + loopingMarks()),
+            // The toolkit reads no "/DOCINFO" in a PDF (only packets).
+            textDocument(QStringLiteral("marks.pdf"), illustratorPdfHead() + loopingMarks()),
+            illustratorDocument(QStringLiteral("after.ai"), QStringLiteral("24.0.0")),
+        };
+        auto process = startLimited(documents, addressSpaceKiB, environment());
+        ASSERT_TRUE(process->waitForFinished(300000));
+        EXPECT_EQ(process->exitCode(), 0);
+        const QStringList seen = log();
+        const QStringList expected{
+            QStringLiteral("chooser: line-feeds.pdf mode=11"),
+            QStringLiteral("chooser: line-feeds.eps mode=11"),
+            QStringLiteral("chooser: nul.pdf mode=11"),
+            QStringLiteral("chooser: marks.eps mode=11"),
+            QStringLiteral("chooser: marks.pdf mode=12"),
+        };
+        QStringList choosers;
+        for (const QString& line : seen) {
+            if (line.startsWith(QLatin1String("chooser:")))
+                choosers.append(line);
+            EXPECT_FALSE(line.contains(QLatin1String("could not be handled")))
+                << line.toStdString();
+            EXPECT_FALSE(line.contains(QLatin1String("CreatorTool_mbs"))) << line.toStdString();
+        }
+        // The EPS file's reader takes its creator tool from the header
+        // comments, whatever its packet holds, in about a second: it opens
+        // in 2020, or, on a machine too busy for that within the time limit,
+        // comes to the chooser as one that ran out.
+        const QString nulEps = QStringLiteral("chooser: nul.eps mode=11");
+        const bool nulEpsRanOut = choosers.removeAll(nulEps) == 1;
+        EXPECT_EQ(choosers, expected);
+        const QList<Launch> started = settledLaunches();
+        ASSERT_EQ(started.size(), 1);
+        EXPECT_EQ(started.first().exe, exeOf(il24));
+        EXPECT_EQ(started.first().args, nulEpsRanOut
+                                            ? QStringList{documents.last()}
+                                            : (QStringList{documents.at(3), documents.last()}));
+    }
+};
+
+TEST_F(XmpToolkitEndToEnd, DocumentsTheToolkitCannotReadRunOutAndTheBatchGoesOn) {
+    readsEveryDocument(0);
+}
+
+// Under the address sanitizer, which reserves terabytes for itself, the
+// program runs without the limit.
+TEST_F(XmpToolkitEndToEnd, DocumentsTheToolkitCannotReadRunOutInALimitedAddressSpace) {
+#if defined(__SANITIZE_ADDRESS__)
+    readsEveryDocument(0);
+#else
+    readsEveryDocument(1024 * 1024);
+#endif
+}
+
+// The children of a process, by their parent's number in /proc/*/stat.
+QList<pid_t> childrenOf(pid_t parent) {
+    QList<pid_t> children;
+    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        const QString process = processes.next();
+        QFile stat(process + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
+            children.append(static_cast<pid_t>(QFileInfo(process).fileName().toLongLong()));
+    }
+    return children;
+}
+
+// A document cut short while the toolkit reads it: the program's XMP reader
+// has a child reading it (its "/DOCINFO" marks keep the toolkit's
+// PostScript reader going until the time limit) when it shrinks to 64 KiB
+// and 10 bytes. Whether the toolkit then runs out or reports a failure
+// (it finds fewer bytes than it was told of), the document comes to the
+// chooser and the next one is read as usual.
+TEST_F(XmpToolkitEndToEnd, ADocumentThatShrinksWhileTheToolkitReadsItComesToTheChooser) {
+    QByteArray bytes = illustratorEpsHead() + loopingMarks();
+    while (bytes.size() < 4 * kMiB)
+        bytes += "1 0 0 1 100 200 cm 0.5 g 10 10 m 20 20 l f\n" + loopingMarks();
+    const QString shrinking = textDocument(QStringLiteral("shrinking.eps"), bytes);
+    const QString after = illustratorDocument(QStringLiteral("after.ai"), QStringLiteral("24.0.0"));
+
+    auto process = startLimited({shrinking, after}, 0, environment());
+    const auto program = static_cast<pid_t>(process->processId());
+    // The reader's child, or the program's end (then the shrinking comes
+    // too late to matter, and the outcome is checked all the same).
+    waitUntil([&] {
+        if (!stillRunning(*process))
+            return true;
+        for (const pid_t helper : childrenOf(program)) {
+            if (!childrenOf(helper).isEmpty())
+                return true;
+        }
+        return false;
+    });
+    ASSERT_EQ(::truncate(QFile::encodeName(shrinking).constData(), 64 * 1024 + 10), 0);
+
+    ASSERT_TRUE(process->waitForFinished(300000));
+    EXPECT_EQ(process->exitCode(), 0);
+    EXPECT_TRUE(waitForLog(QStringLiteral("chooser: shrinking.eps mode=")));
+    const QList<Launch> started = settledLaunches();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.first().args, QStringList{after});
+}
+
+} // namespace
