@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "door/ApplicationEntry.h"
+#include "door/CommandLineDocuments.h"
+#include "door/FrontDoor.h"
+#include "door/HeldSignals.h"
+#include "door/InstanceFolder.h"
 #include "outside/ProcessWalkAhead.h"
-#include "shell/instance/door/ApplicationEntry.h"
-#include "shell/instance/door/CommandLineDocuments.h"
-#include "shell/instance/door/FrontDoor.h"
-#include "shell/instance/door/HeldSignals.h"
-#include "shell/instance/door/InstanceFolder.h"
 
 namespace {
 

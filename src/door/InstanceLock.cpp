@@ -1,4 +1,4 @@
-#include "shell/instance/door/InstanceLock.h"
+#include "door/InstanceLock.h"
 
 #include <cerrno>
 #include <cstdlib>

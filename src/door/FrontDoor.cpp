@@ -1,4 +1,4 @@
-#include "shell/instance/door/FrontDoor.h"
+#include "door/FrontDoor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,10 +11,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include "door/HandOffMessage.h"
+#include "door/HeldSignals.h"
+#include "door/InstanceFolder.h"
 #include "outside/ProcessTable.h"
-#include "shell/instance/door/HandOffMessage.h"
-#include "shell/instance/door/HeldSignals.h"
-#include "shell/instance/door/InstanceFolder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/instance/door/InstanceFolder.h"
+#include "door/InstanceFolder.h"
 
 #include <climits>
 #include <cstdlib>

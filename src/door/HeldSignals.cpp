@@ -1,4 +1,4 @@
-#include "shell/instance/door/HeldSignals.h"
+#include "door/HeldSignals.h"
 
 #include <pthread.h>
 
