@@ -32,4 +32,12 @@ void endIfHeldBack() {
     }
 }
 
+sigset_t letIn() {
+    sigset_t mask;
+    ::pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigdelset(&mask, signal);
+    return mask;
+}
+
 } // namespace HeldSignals

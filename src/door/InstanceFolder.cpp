@@ -12,6 +12,11 @@ namespace InstanceFolder {
 
 namespace {
 
+// The instance's folder in the runtime folder.
+constexpr const char* kName = "tavi-ai";
+
+enum class Make { Yes, No };
+
 // A real folder (not a link) of this user's.
 bool isOwnFolder(const std::string& folder) {
     struct stat info {};
@@ -19,42 +24,74 @@ bool isOwnFolder(const std::string& folder) {
            info.st_uid == ::getuid();
 }
 
-std::string resolved(const std::string& folder) {
-    char buffer[PATH_MAX];
-    return ::realpath(folder.c_str(), buffer) ? std::string(buffer) : std::string();
+// What a start that makes missing folders would find at path: the path,
+// when it is a folder of this user's or nothing is there yet (the start
+// would make it); empty when something else is in its way.
+std::string usable(const std::string& path, Make make) {
+    if (make == Make::Yes)
+        return PrivateFolder::own(path);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return path;
+    return isOwnFolder(path) ? path : std::string();
 }
 
-// The user's runtime folder: XDG_RUNTIME_DIR, or else the toolkit's own
-// choice, runtime-<user> in the temporary folder; empty when it is none of
-// the user's own.
-std::string runtimeFolder() {
-    const char* named = std::getenv("XDG_RUNTIME_DIR");
+std::string resolved(const char* folder) {
+    char buffer[PATH_MAX];
+    return ::realpath(folder, buffer) ? std::string(buffer) : std::string();
+}
+
+// The user's runtime folder as a start with that environment finds it;
+// empty when it is none of the user's own.
+std::string runtimeFolder(const Environment& environment, Make make) {
+    const char* named = environment("XDG_RUNTIME_DIR");
     if (named && *named) {
         const std::string folder = resolved(named);
         if (!folder.empty() && isOwnFolder(folder))
             return folder;
     }
-    const char* temporary = std::getenv("TMPDIR");
+    const char* temporary = environment("TMPDIR");
     std::string parent = resolved(temporary && *temporary ? temporary : "/tmp");
     if (parent.empty())
         parent = "/tmp";
     const passwd* user = ::getpwuid(::getuid());
     const std::string folder =
         parent + "/runtime-" + (user && user->pw_name ? user->pw_name : std::to_string(::getuid()));
-    ::mkdir(folder.c_str(), 0700);
-    return isOwnFolder(folder) ? folder : std::string();
+    if (make == Make::Yes)
+        ::mkdir(folder.c_str(), 0700);
+    return usable(folder, Make::No);
+}
+
+std::string fallback(Make make) {
+    return usable("/tmp/tavi-ai-" + std::to_string(::getuid()), make);
+}
+
+std::string folderFor(const Environment& environment, Make make) {
+    const std::string runtime = runtimeFolder(environment, make);
+    const std::string folder = runtime.empty() ? runtime : usable(runtime + "/" + kName, make);
+    if (!folder.empty() && socketPath(folder).size() < kMaxSocketPath)
+        return folder;
+    return fallback(make);
 }
 
 } // namespace
 
 std::string forThisUser() {
-    return fitting(PrivateFolder::in(runtimeFolder()));
+    return forStart([](const char* name) { return static_cast<const char*>(std::getenv(name)); });
+}
+
+std::string forStart(const Environment& environment) {
+    return folderFor(environment, Make::Yes);
+}
+
+std::string wouldUse(const Environment& environment) {
+    return folderFor(environment, Make::No);
 }
 
 std::string fitting(const std::string& folder) {
     if (!folder.empty() && socketPath(folder).size() < kMaxSocketPath)
         return folder;
-    return PrivateFolder::own("/tmp/tavi-ai-" + std::to_string(::getuid()));
+    return fallback(Make::Yes);
 }
 
 std::string socketPath(const std::string& folder) {

@@ -1,7 +1,8 @@
 #include "shell/instance/SingleInstance.h"
 
 #include <QFile>
-#include <QThread>
+
+#include <system_error>
 
 #include "door/HandOffMessage.h"
 #include "door/InstanceFolder.h"
@@ -114,21 +115,28 @@ bool SingleInstance::serve() {
     if (!m_server->listen(error)) {
         m_error = QString::fromStdString(error);
         m_server.reset();
-        m_lock.reset();
+        m_lock->markServesNobody();
         return false;
     }
-    m_thread = QThread::create([server = m_server.get()] { server->serve(); });
-    m_thread->start();
+    try {
+        m_thread = std::thread([server = m_server.get()] { server->serve(); });
+    } catch (const std::system_error& failure) {
+        // Nobody would answer on the socket: later starts are told at once,
+        // by the lock, that they are on their own.
+        m_error = QStringLiteral("the serving thread cannot be started: %1")
+                      .arg(QString::fromLocal8Bit(failure.what()));
+        m_server.reset();
+        m_lock->markServesNobody();
+        return false;
+    }
     return true;
 }
 
 void SingleInstance::stop() {
     m_inbox.close();
-    if (m_thread) {
+    if (m_thread.joinable()) {
         m_server->interrupt();
-        m_thread->wait();
-        delete m_thread;
-        m_thread = nullptr;
+        m_thread.join();
     }
     m_server.reset(); // removes the socket
     m_lock.reset();   // after the socket is gone: the next start serves anew

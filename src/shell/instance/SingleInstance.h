@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "door/ApplicationEntry.h"
 #include "door/FrontDoor.h"
@@ -17,8 +18,6 @@
 #include "door/InstanceLock.h"
 #include "door/InstanceServer.h"
 #include "shell/instance/OpenRequestInbox.h"
-
-class QThread;
 
 // One running program per user, the instance's side. Who is the instance
 // is settled by the front door (FrontDoor: the lock, and the hand-off of a
@@ -58,7 +57,10 @@ public:
     Outcome adopt(FrontDoor::Result door);
     Outcome adopt(const TaviDoorState& door);
     // The instance only: serves the socket on its own thread (needs the
-    // application object). On failure the lock is given up.
+    // application object). On failure (no socket, no thread) the lock says
+    // so (it stays held, so that no other instance forms while this one
+    // runs): later starts run their documents themselves at once rather
+    // than wait for an answer.
     bool serve();
     // Stops serving, removes the socket and gives up the lock (before the
     // process ends). Requests still waiting are dropped.
@@ -75,6 +77,8 @@ public:
     bool hasReached(qint64 pid) const;
     // The serving thread notes each such process.
     void noteReached(qint64 pid);
+    // Where the lock and the socket live.
+    QString folder() const { return m_folder; }
     QString socketPath() const;
     QString errorString() const { return m_error; }
 
@@ -93,5 +97,5 @@ private:
     std::unique_ptr<InstanceLock> m_lock;
     std::unique_ptr<InstanceServer::Receiver> m_receiver;
     std::unique_ptr<InstanceServer> m_server;
-    QThread* m_thread = nullptr;
+    std::thread m_thread;
 };

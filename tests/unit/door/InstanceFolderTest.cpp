@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +18,11 @@ namespace {
 
 std::string native(const QString& path) {
     return QFile::encodeName(path).toStdString();
+}
+
+std::string userName() {
+    const passwd* user = ::getpwuid(::getuid());
+    return user && user->pw_name ? user->pw_name : std::to_string(::getuid());
 }
 
 TEST(InstanceFolder, PrivateFolderIsClosedToOthers) {
@@ -54,6 +62,56 @@ TEST(InstanceFolder, ARuntimeFolderTooDeepGivesWayToOneOfTheUsersOwn) {
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(info.st_uid, ::getuid());
+}
+
+// The folder another start would use, found from its environment without
+// making anything, is this start's exactly when both lead to the same
+// folder, however they spell it.
+TEST(InstanceFolder, AnotherStartsFolderIsFoundFromItsEnvironment) {
+    QTemporaryDir runtime;
+    QTemporaryDir temporary;
+    QTemporaryDir otherTemporary;
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+    struct Variables {
+        std::string runtime;
+        std::string temporary;
+        InstanceFolder::Environment environment() const {
+            return [this](const std::string_view name) -> const char* {
+                const std::string& value = name == "XDG_RUNTIME_DIR" ? runtime : temporary;
+                return name == "XDG_RUNTIME_DIR" || name == "TMPDIR"
+                           ? (value.empty() ? nullptr : value.c_str())
+                           : nullptr;
+            };
+        }
+    };
+    const Variables inRuntime{native(runtime.path()), {}};
+    const Variables inTemporary{{}, native(temporary.path())};
+    const std::string ours = InstanceFolder::forStart(inRuntime.environment());
+    EXPECT_EQ(ours, native(runtime.path()) + "/tavi-ai");
+    const std::string theirs = InstanceFolder::forStart(inTemporary.environment());
+    EXPECT_EQ(theirs, native(temporary.path()) + "/runtime-" + userName() + "/tavi-ai");
+
+    const struct {
+        const char* what;
+        Variables variables;
+        std::string folder;
+    } cases[] = {
+        {"the same runtime folder", inRuntime, ours},
+        {"spelled with a trailing slash", {native(runtime.path()) + "/", {}}, ours},
+        {"spelled through a dot", {native(runtime.path()) + "/.", "/elsewhere"}, ours},
+        {"the same temporary folder", inTemporary, theirs},
+        {"another temporary folder, not yet made",
+         {{}, native(otherTemporary.path())},
+         native(otherTemporary.path()) + "/runtime-" + userName() + "/tavi-ai"},
+        {"a runtime folder that is gone, the temporary folder's then",
+         {"/nonexistent/run", native(temporary.path())},
+         theirs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InstanceFolder::wouldUse(c.variables.environment()), c.folder) << c.what;
+    EXPECT_FALSE(QFile::exists(otherTemporary.path() + QStringLiteral("/runtime-") +
+                               QString::fromStdString(userName())))
+        << "nothing is made for another start";
 }
 
 } // namespace
