@@ -66,12 +66,16 @@ std::string fallback(Make make) {
     return usable("/tmp/tavi-ai-" + std::to_string(::getuid()), make);
 }
 
-std::string folderFor(const Environment& environment, Make make) {
-    const std::string runtime = runtimeFolder(environment, make);
-    const std::string folder = runtime.empty() ? runtime : usable(runtime + "/" + kName, make);
+// folder itself when the socket's name fits there, the fallback otherwise.
+std::string fittingOrFallback(const std::string& folder, Make make) {
     if (!folder.empty() && socketPath(folder).size() < kMaxSocketPath)
         return folder;
     return fallback(make);
+}
+
+std::string folderFor(const Environment& environment, Make make) {
+    const std::string runtime = runtimeFolder(environment, make);
+    return fittingOrFallback(runtime.empty() ? runtime : usable(runtime + "/" + kName, make), make);
 }
 
 } // namespace
@@ -89,9 +93,7 @@ std::string wouldUse(const Environment& environment) {
 }
 
 std::string fitting(const std::string& folder) {
-    if (!folder.empty() && socketPath(folder).size() < kMaxSocketPath)
-        return folder;
-    return fallback(Make::Yes);
+    return fittingOrFallback(folder, Make::Yes);
 }
 
 std::string socketPath(const std::string& folder) {
