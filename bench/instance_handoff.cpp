@@ -22,7 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "shell/instance/SingleInstance.h"
+#include "mock/HandOffFrames.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ QByteArray handOff(const QString& socketPath, const QList<QByteArray>& paths) {
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(5000))
         return {};
-    socket.write(SingleInstance::encode(paths));
+    socket.write(HandOffFrames::encode(paths));
     QByteArray answer;
     while (answer.size() < 2 && socket.waitForReadyRead(5000))
         answer += socket.readAll();

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/instance/door/HandOffMessage.h"
+#include "door/HandOffMessage.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The application, loaded by the front door once this start runs documents
 // itself.
+#include "door/ApplicationEntry.h"
 #include "shell/Startup.h"
-#include "shell/instance/door/ApplicationEntry.h"
 
 extern "C" __attribute__((visibility("default"))) int
 tavi_application_main(int argc, char** argv, const TaviDoorState* door) {

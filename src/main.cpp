@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "outside/ProcessWalkAhead.h"
-#include "shell/instance/door/ApplicationEntry.h"
-#include "shell/instance/door/CommandLineDocuments.h"
-#include "shell/instance/door/FrontDoor.h"
-#include "shell/instance/door/HeldSignals.h"
-#include "shell/instance/door/InstanceFolder.h"
+#include "door/ApplicationEntry.h"
+#include "door/CommandLineDocuments.h"
+#include "door/FrontDoor.h"
+#include "door/HeldSignals.h"
+#include "door/InstanceFolder.h"
 
 namespace {
 
@@ -43,9 +42,6 @@ int main(int argc, char** argv) {
     if (door.outcome == FrontDoor::Outcome::HandedOff)
         return 0;
 
-    // Which versions run is asked soon after the application has loaded:
-    // the walk of the process list that tells runs while it loads.
-    ProcessWalkAhead walkAhead(door.outcome == FrontDoor::Outcome::Primary);
     const std::string module = applicationModule();
     void* application = ::dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
     const auto entry =
@@ -61,14 +57,15 @@ int main(int argc, char** argv) {
     for (const std::string& path : door.left)
         left.push_back(path.c_str());
     const std::vector<int> holders(door.formerHolders.begin(), door.formerHolders.end());
+    // The application owns the lock from here on: it lets it go when it
+    // ends, however it ends, and nothing here lets it go a second time.
     const TaviDoorState state{door.outcome == FrontDoor::Outcome::Primary,
-                              door.lock.descriptor(),
+                              door.lock.handOver(),
                               folder.c_str(),
                               door.error.c_str(),
                               left.data(),
                               left.size(),
                               holders.data(),
-                              holders.size(),
-                              &walkAhead};
+                              holders.size()};
     return entry(argc, argv, &state);
 }

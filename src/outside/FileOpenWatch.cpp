@@ -27,9 +27,10 @@ FileOpenWatch::~FileOpenWatch() {
         ::close(m_descriptor);
 }
 
-void FileOpenWatch::restart() {
-    takeReports();
+bool FileOpenWatch::restart() {
+    const bool noted = opened();
     m_opened = false;
+    return noted;
 }
 
 bool FileOpenWatch::opened() {

@@ -13,8 +13,9 @@ public:
     FileOpenWatch(const FileOpenWatch&) = delete;
     FileOpenWatch& operator=(const FileOpenWatch&) = delete;
 
-    // Forgets what was noted so far.
-    void restart();
+    // Forgets what was noted so far; true when that was an opening (or the
+    // watch cannot tell), as opened() would have said.
+    bool restart();
 
     // True when the file may have been opened since the last restart (or
     // since the watch began): always once the watch cannot tell, as when it

@@ -1,5 +1,6 @@
 #include "outside/RuntimeFolder.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -13,41 +14,64 @@ namespace RuntimeFolder {
 
 namespace {
 
-std::string resolved(const std::string& folder) {
+std::string resolved(const char* folder) {
     char buffer[PATH_MAX];
-    return ::realpath(folder.c_str(), buffer) ? std::string(buffer) : std::string();
+    return ::realpath(folder, buffer) ? std::string(buffer) : std::string();
 }
 
-// The folder the environment names, when it is one of the user's own that
-// nobody else may write.
-bool isOwnClosedFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// The folder at path, opened without following a link, when it is one of
+// the user's own; its mode then in mode.
+bool isOwnFolder(const std::string& path, mode_t& mode) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info {};
-    const bool own = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) &&
-                     info.st_uid == ::geteuid() && (info.st_mode & 0077) == 0;
+    const bool own =
+        ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
     ::close(fd);
+    mode = info.st_mode;
     return own;
+}
+
+const char* fromThisProcess(const char* name) {
+    return std::getenv(name);
 }
 
 } // namespace
 
 std::string forThisUser() {
-    const char* named = std::getenv("XDG_RUNTIME_DIR");
+    return of(fromThisProcess, true);
+}
+
+std::string of(const Environment& environment, bool make) {
+    const char* named = environment("XDG_RUNTIME_DIR");
     if (named && *named) {
         const std::string folder = resolved(named);
-        if (!folder.empty() && isOwnClosedFolder(folder))
+        mode_t mode = 0;
+        if (!folder.empty() && isOwnFolder(folder, mode) && (mode & 0077) == 0)
             return folder;
     }
     const passwd* user = ::getpwuid(::geteuid());
-    return PrivateFolder::own(
-        temporaryFolder() + "/runtime-" +
-        (user && user->pw_name ? std::string(user->pw_name) : std::to_string(::geteuid())));
+    const std::string folder =
+        temporaryFolder(environment) + "/runtime-" +
+        (user && user->pw_name ? std::string(user->pw_name) : std::to_string(::geteuid()));
+    if (make)
+        return PrivateFolder::own(folder);
+    // What the making would find: nothing yet, or a folder of the user's
+    // own (which it closes to others if need be).
+    struct stat info {};
+    mode_t mode = 0;
+    if (::lstat(folder.c_str(), &info) != 0 && errno == ENOENT)
+        return folder;
+    return isOwnFolder(folder, mode) ? folder : std::string();
 }
 
 std::string temporaryFolder() {
-    const char* temporary = std::getenv("TMPDIR");
+    return temporaryFolder(fromThisProcess);
+}
+
+std::string temporaryFolder(const Environment& environment) {
+    const char* temporary = environment("TMPDIR");
     const std::string folder = resolved(temporary && *temporary ? temporary : "/tmp");
     return folder.empty() ? std::string("/tmp") : folder;
 }

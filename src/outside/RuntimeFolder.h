@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The user's runtime folder, where the program keeps its private folder:
@@ -10,9 +11,19 @@
 // and POSIX only.
 namespace RuntimeFolder {
 
-// The folder's path; empty when there is none of the user's own.
+// How a process finds the value of a variable of its environment (null
+// when it is not set): this process's own, or another start's.
+using Environment = std::function<const char*(const char* name)>;
+
+// The folder's path, made if missing; empty when there is none of the
+// user's own.
 std::string forThisUser();
+// The folder a process with that environment finds: made if missing when
+// make is true; otherwise nothing is made, and a folder that is missing
+// yet counts as one that process would make.
+std::string of(const Environment& environment, bool make);
 // The temporary folder: TMPDIR with its links resolved, or /tmp.
 std::string temporaryFolder();
+std::string temporaryFolder(const Environment& environment);
 
 } // namespace RuntimeFolder

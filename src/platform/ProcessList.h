@@ -8,8 +8,6 @@
 
 #include "platform/Seam.h"
 
-class ProcessWalkAhead;
-
 struct RunningProcess {
     qint64 pid = 0;
     // Absolute path of the process's executable as the system reports it
@@ -51,17 +49,14 @@ public:
     virtual bool requestQuit(qint64 pid, const QString& file) = 0;
 
     // Starts of this program's own file: watchOwnStarts() begins noting
-    // them anew, and ownStartSinceWatch() tells whether one may have come
-    // since (true whenever that cannot be told); endOwnStartWatch() ends
-    // the watch for good. A list that cannot note them counts a start at
-    // every look.
-    virtual void watchOwnStarts() {}
+    // them anew (the first call begins the watch) and tells whether one may
+    // have come since the watch began before, and ownStartSinceWatch()
+    // whether one may have come since it began now (each true whenever that
+    // cannot be told); endOwnStartWatch() ends the watch for good. A list
+    // that cannot note them counts a start at every look.
+    virtual bool watchOwnStarts() { return true; }
     virtual bool ownStartSinceWatch() { return true; }
     virtual void endOwnStartWatch() {}
-
-    // Takes over a walk begun ahead, and the watch on this program's starts
-    // begun with it: the next processes() gives that walk's processes.
-    virtual void takeOver(ProcessWalkAhead& ahead) { static_cast<void>(ahead); }
 
     // Of the processes of a walk, those that run this very file (a path
     // with its links resolved), at most atMost of them when it is not

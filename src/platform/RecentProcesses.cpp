@@ -12,22 +12,20 @@ struct Kept {
     // Dropped: the walk still shows every start of this program made before
     // it, but no longer which programs run.
     bool dropped = false;
+    // A start of this program was noted when the walk began (or whether one
+    // was could not be told): it may still have been inside its exec.
+    bool startPending = true;
 };
 Kept g_kept;
 // Whether starts of this program are watched for, from the next walk on.
 bool g_watching = false;
 
-// The next walk of the list was begun ahead, at g_ahead's time.
-bool g_walkedAhead = false;
-Kept g_ahead;
-
 // The start of a walk: from here on, a start of this program is noted even
 // if the walk misses it.
 Kept begin() {
     ProcessList& list = ProcessList::instance();
-    if (g_watching)
-        list.watchOwnStarts();
-    return {nullptr, Clock::instance().microseconds(), &list, false};
+    const bool pending = !g_watching || list.watchOwnStarts();
+    return {nullptr, Clock::instance().microseconds(), &list, false, pending};
 }
 
 RecentProcesses::Walk keep(Kept walk, QList<RunningProcess> processes) {
@@ -36,14 +34,8 @@ RecentProcesses::Walk keep(Kept walk, QList<RunningProcess> processes) {
     return g_kept.walk;
 }
 
-// The last walk, once the one begun at start-up has ended; null when it
-// was made by another list.
+// The last walk; null when it was made by another list.
 const Kept& last() {
-    if (g_walkedAhead) {
-        g_walkedAhead = false;
-        if (g_ahead.list == &ProcessList::instance())
-            keep(g_ahead, ProcessList::instance().processes());
-    }
     if (g_kept.list != &ProcessList::instance())
         g_kept = {};
     return g_kept;
@@ -51,11 +43,11 @@ const Kept& last() {
 
 } // namespace
 
-void RecentProcesses::walkedAhead(qint64 ageUs, bool watchStarts) {
-    ProcessList& list = ProcessList::instance();
-    g_watching = watchStarts;
-    g_ahead = {nullptr, Clock::instance().microseconds() - ageUs, &list, false};
-    g_walkedAhead = true;
+void RecentProcesses::watchStarts() {
+    g_watching = true;
+    // Begun now, not with the first walk: a start noted meanwhile is one
+    // that walk may come too early to see.
+    ProcessList::instance().watchOwnStarts();
 }
 
 RecentProcesses::Walk RecentProcesses::get() {
@@ -79,8 +71,10 @@ RecentProcesses::Walk RecentProcesses::fresh() {
 
 RecentProcesses::Walk RecentProcesses::withEveryStart() {
     const Kept& kept = last();
-    return kept.walk && g_watching && !ProcessList::instance().ownStartSinceWatch() ? kept.walk
-                                                                                    : fresh();
+    return kept.walk && g_watching && !kept.startPending &&
+                   !ProcessList::instance().ownStartSinceWatch()
+               ? kept.walk
+               : fresh();
 }
 
 void RecentProcesses::stopWatchingStarts() {

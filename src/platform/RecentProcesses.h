@@ -14,7 +14,8 @@
 // started meanwhile is seen within that time. What the program itself does
 // to the process list (a launch, a quit request) drops the walk at once.
 // Starts of this program itself are watched for: a walk that no start of it
-// has followed still shows all of them, whatever its age.
+// has followed, or was about to be seen when it began, still shows all of
+// them, whatever its age.
 class RecentProcesses {
 public:
     static constexpr qint64 kMaxAgeMs = 500;
@@ -34,15 +35,17 @@ public:
 
     // A walk that shows every process running this program's own file now:
     // the last walk, however old, when starts are watched for and the file
-    // has not been started since that walk began, otherwise a new one. (It
-    // may also show some that have ended since.)
+    // has not been started since that walk began, nor while it began,
+    // otherwise a new one. (It may also show some that have ended since.)
+    //
+    // A start is noted when its exec opens the file, before /proc shows the
+    // process as this program: a walk begun while a start was noted may
+    // have come too early to see it, so it cannot vouch for it.
     static Walk withEveryStart();
 
-    // The list's next walk is one begun ageUs ago, ahead of the program's
-    // loading (ProcessList::takeOver): it counts as made then. watchStarts:
-    // starts of this program have been watched for since before it began,
-    // and are from then on, for withEveryStart().
-    static void walkedAhead(qint64 ageUs, bool watchStarts);
+    // Starts of this program are watched for from now on, for
+    // withEveryStart().
+    static void watchStarts();
 
     // Starts of this program no longer matter: withEveryStart() walks anew
     // at every call.

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "outside/ProcessWalkAhead.h"
 #include "platform/AppHost.h"
 #include "platform/Automation.h"
 #include "platform/RecentProcesses.h"
@@ -50,14 +49,11 @@ int run(char** argv, const TaviDoorState& door) {
     QCoreApplication::setApplicationName(QStringLiteral(TAVI_APP_NAME));
     SingleInstance instance(QFile::decodeName(door.folder));
     const SingleInstance::Outcome outcome = instance.adopt(door);
-    // The front door began the walk of the process list that tells which
-    // versions run, and an instance's watch for later starts of the
-    // program, whose documents join it.
-    if (door.walkAhead) {
-        ProcessList::instance().takeOver(*door.walkAhead);
-        RecentProcesses::walkedAhead(door.walkAhead->ageUs(),
-                                     outcome == SingleInstance::Outcome::Primary);
-    }
+    // Later starts of the program hand their documents over to the
+    // instance: it watches for them from here on, before its first walk of
+    // the process list.
+    if (outcome == SingleInstance::Outcome::Primary)
+        RecentProcesses::watchStarts();
     const bool noDocuments = door.documentCount == 0;
 
     // Without a display nothing can be shown, and nothing has been handed
@@ -74,7 +70,7 @@ int run(char** argv, const TaviDoorState& door) {
         std::fprintf(stderr, "%s: opening the documents on its own: %s\n", TAVI_APP_NAME,
                      qPrintable(instance.errorString()));
 
-    StartsUnderWay startsUnderWay(instance.formerHolders(),
+    StartsUnderWay startsUnderWay(QFile::encodeName(instance.folder()), instance.formerHolders(),
                                   [&instance](qint64 pid) { return instance.hasReached(pid); });
 
     // Qt is given the program's name alone: every argument after it is a
@@ -123,8 +119,10 @@ int run(char** argv, const TaviDoorState& door) {
     app.setOpenRequests(&intake);
 
     installDesktopServices();
-    static ShellAppHost host([&app] { app.Event_Closing(); }, [&instance] { instance.stop(); });
-    AppHost::install(&host);
+    // The host refers to this function's objects: it serves only while they
+    // live, and the default one from its end on.
+    ShellAppHost host([&app] { app.Event_Closing(); }, [&instance] { instance.stop(); });
+    const AppHost::ScopedOverride useHost(&host);
     Automation::loadIfNamed();
 
     // Requests wait in the inbox until the opening work has finished, so
@@ -143,7 +141,8 @@ int run(char** argv, const TaviDoorState& door) {
         if (opened)
             intake.pickUp();
     });
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, [] { host.runClosing(); });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &app,
+                     [&host] { host.runClosing(); });
 
     QTimer::singleShot(0, &app, [&] {
         app.Event_Opening();

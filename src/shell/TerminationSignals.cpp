@@ -10,7 +10,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
-#include "shell/instance/door/HeldSignals.h"
+#include "door/HeldSignals.h"
 #include "support/Globals.h"
 
 namespace TerminationSignals {

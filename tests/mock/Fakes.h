@@ -135,12 +135,20 @@ public:
         return true;
     }
     // Starts of the program itself: whether one came since the watch
-    // began (by default always, as a list that cannot tell).
-    void watchOwnStarts() override { ++ownStartWatches; }
+    // began (by default always, as a list that cannot tell); a start seen
+    // is forgotten as the watch begins anew, unless the test keeps it
+    // pending as a start still inside its exec would be.
+    bool watchOwnStarts() override {
+        ++ownStartWatches;
+        const bool seen = ownStartSeen;
+        ownStartSeen = ownStartPending;
+        return seen;
+    }
     bool ownStartSinceWatch() override { return ownStartSeen; }
     void endOwnStartWatch() override { ++ownStartWatchEnds; }
     QList<RunningProcess> running;
     bool ownStartSeen = true;
+    bool ownStartPending = false;
     int ownStartWatches = 0;
     int ownStartWatchEnds = 0;
     QHash<qint64, ProcessDetails> detailsOf;

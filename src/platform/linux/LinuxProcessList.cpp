@@ -17,7 +17,6 @@
 
 #include "outside/FileOpenWatch.h"
 #include "outside/ProcessTable.h"
-#include "outside/ProcessWalkAhead.h"
 
 namespace {
 
@@ -49,9 +48,7 @@ public:
         // Many processes run the same file (shells, workers, a build's
         // compilers): each path is decoded once and its text shared.
         std::unordered_map<std::string, QString, PathHash, std::equal_to<>> names;
-        const std::vector<ProcessTable::Entry> walk =
-            m_ahead ? m_ahead->take() : ProcessTable::walk();
-        m_ahead = nullptr;
+        const std::vector<ProcessTable::Entry> walk = ProcessTable::walk();
         for (const ProcessTable::Entry& process : walk) {
             auto name = names.find(process.executable);
             if (name == names.end())
@@ -122,18 +119,15 @@ public:
         return sent;
     }
 
-    void watchOwnStarts() override {
-        if (m_ownStarts)
-            m_ownStarts->restart();
+    bool watchOwnStarts() override {
+        // Running the program opens its file, so a watch on it notes each
+        // new start.
+        if (!m_ownStarts)
+            m_ownStarts = std::make_unique<FileOpenWatch>("/proc/self/exe");
+        return m_ownStarts->restart();
     }
 
     bool ownStartSinceWatch() override { return !m_ownStarts || m_ownStarts->opened(); }
-
-    void takeOver(ProcessWalkAhead& ahead) override {
-        m_ahead = &ahead;
-        if (std::unique_ptr<FileOpenWatch> watch = ahead.takeWatch())
-            m_ownStarts = std::move(watch);
-    }
 
     void endOwnStartWatch() override {
         if (m_ownStarts)
@@ -143,11 +137,9 @@ public:
 private:
     // The size of the last walk, to size the next one's list at once.
     qsizetype m_lastCount = 1024;
-    // The watch begun with the walk ahead; without it every look counts a
-    // start.
+    // The watch on starts of the program, from the first walk that asks
+    // for it on; without it every look counts a start.
     std::unique_ptr<FileOpenWatch> m_ownStarts;
-    // A walk begun ahead, which the next walk takes.
-    ProcessWalkAhead* m_ahead = nullptr;
 };
 
 } // namespace

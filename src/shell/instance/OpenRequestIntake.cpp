@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "door/HandOffMessage.h"
 #include "platform/AppHost.h"
 #include "platform/RecentProcesses.h"
 #include "shell/DocumentFailure.h"
 #include "shell/DropApplication.h"
 #include "shell/instance/OpenRequestInbox.h"
-#include "shell/instance/door/HandOffMessage.h"
 #include "support/ByteNames.h"
 #include "texts/Localized.h"
 

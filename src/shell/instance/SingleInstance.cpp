@@ -1,23 +1,15 @@
 #include "shell/instance/SingleInstance.h"
 
 #include <QFile>
-#include <QThread>
 
-#include "outside/PrivateFolder.h"
+#include <system_error>
+
+#include "door/HandOffMessage.h"
+#include "door/InstanceFolder.h"
+#include "door/InstanceServer.h"
 #include "platform/ProcessList.h"
-#include "shell/instance/door/HandOffMessage.h"
-#include "shell/instance/door/InstanceFolder.h"
-#include "shell/instance/door/InstanceServer.h"
 
 namespace {
-
-std::vector<std::string> toPaths(const QList<QByteArray>& paths) {
-    std::vector<std::string> converted;
-    converted.reserve(size_t(paths.size()));
-    for (const QByteArray& path : paths)
-        converted.push_back(path.toStdString());
-    return converted;
-}
 
 QList<QByteArray> fromPaths(const std::vector<std::string>& paths) {
     QList<QByteArray> converted;
@@ -68,14 +60,6 @@ SingleInstance::~SingleInstance() {
     stop();
 }
 
-QString SingleInstance::privateFolder(const QString& parent) {
-    return fromNative(PrivateFolder::in(native(parent)));
-}
-
-QString SingleInstance::ownFolder(const QString& folder) {
-    return fromNative(PrivateFolder::own(native(folder)));
-}
-
 bool SingleInstance::hasReached(qint64 pid) const {
     const QMutexLocker lock(&m_reachedMutex);
     return m_reached.contains(pid);
@@ -88,26 +72,6 @@ void SingleInstance::noteReached(qint64 pid) {
 
 QString SingleInstance::socketPath() const {
     return fromNative(InstanceFolder::socketPath(native(m_folder)));
-}
-
-QByteArray SingleInstance::encode(const QList<QByteArray>& paths) {
-    return QByteArray::fromStdString(HandOffMessage::encode(toPaths(paths)));
-}
-
-qint64 SingleInstance::frameLength(const QByteArray& buffer) {
-    return HandOffMessage::frameLength(std::string_view(buffer.constData(), size_t(buffer.size())));
-}
-
-std::optional<QList<QByteArray>> SingleInstance::decode(const QByteArray& message) {
-    const std::optional<std::vector<std::string>> paths =
-        HandOffMessage::decode(std::string_view(message.constData(), size_t(message.size())));
-    if (!paths)
-        return std::nullopt;
-    return fromPaths(*paths);
-}
-
-SingleInstance::Outcome SingleInstance::start(const QList<QByteArray>& absolutePaths) {
-    return adopt(FrontDoor::start(native(m_folder), toPaths(absolutePaths)));
 }
 
 SingleInstance::Outcome SingleInstance::adopt(FrontDoor::Result door) {
@@ -151,21 +115,28 @@ bool SingleInstance::serve() {
     if (!m_server->listen(error)) {
         m_error = QString::fromStdString(error);
         m_server.reset();
-        m_lock.reset();
+        m_lock->markServesNobody();
         return false;
     }
-    m_thread = QThread::create([server = m_server.get()] { server->serve(); });
-    m_thread->start();
+    try {
+        m_thread = std::thread([server = m_server.get()] { server->serve(); });
+    } catch (const std::system_error& failure) {
+        // Nobody would answer on the socket: later starts are told at once,
+        // by the lock, that they are on their own.
+        m_error = QStringLiteral("the serving thread cannot be started: %1")
+                      .arg(QString::fromLocal8Bit(failure.what()));
+        m_server.reset();
+        m_lock->markServesNobody();
+        return false;
+    }
     return true;
 }
 
 void SingleInstance::stop() {
     m_inbox.close();
-    if (m_thread) {
+    if (m_thread.joinable()) {
         m_server->interrupt();
-        m_thread->wait();
-        delete m_thread;
-        m_thread = nullptr;
+        m_thread.join();
     }
     m_server.reset(); // removes the socket
     m_lock.reset();   // after the socket is gone: the next start serves anew

@@ -9,16 +9,15 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 
+#include "door/ApplicationEntry.h"
+#include "door/FrontDoor.h"
+#include "door/HandOffMessage.h"
+#include "door/InstanceFolder.h"
+#include "door/InstanceLock.h"
+#include "door/InstanceServer.h"
 #include "shell/instance/OpenRequestInbox.h"
-#include "shell/instance/door/ApplicationEntry.h"
-#include "shell/instance/door/FrontDoor.h"
-#include "shell/instance/door/HandOffMessage.h"
-#include "shell/instance/door/InstanceFolder.h"
-#include "shell/instance/door/InstanceLock.h"
-#include "shell/instance/door/InstanceServer.h"
-
-class QThread;
 
 // One running program per user, the instance's side. Who is the instance
 // is settled by the front door (FrontDoor: the lock, and the hand-off of a
@@ -41,13 +40,6 @@ class QThread;
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // Largest payload of one message (the documents' paths); a start with
-    // more sends several messages.
-    static constexpr qint64 kMaxPayload = HandOffMessage::kMaxPayload;
-    // Connections served at once; a further one ends the oldest unfinished
-    // one, so that slow or idle clients never keep a start out.
-    static constexpr int kMaxClients = int(InstanceServer::kMaxClients);
-
     // folder: where the lock and the socket live; empty for the user's
     // runtime folder.
     explicit SingleInstance(const QString& folder = QString());
@@ -59,23 +51,23 @@ public:
                    // instance is stopped or stuck)
         HandedOff, // the running instance took every document
     };
-    // Takes the lock or hands the documents (absolute paths, as bytes) over
-    // to the instance that holds it. What this process must run itself ends
-    // up in inbox(). Needs no application object.
-    Outcome start(const QList<QByteArray>& absolutePaths);
-    // Takes over what the front door settled: the lock, the documents this
-    // process runs itself and the holders it saw.
+    // Takes over what the front door settled (it took the lock, or handed
+    // the documents over to the instance that holds it): the lock, the
+    // documents this process runs itself and the holders it saw.
     Outcome adopt(FrontDoor::Result door);
     Outcome adopt(const TaviDoorState& door);
     // The instance only: serves the socket on its own thread (needs the
-    // application object). On failure the lock is given up.
+    // application object). On failure (no socket, no thread) the lock says
+    // so (it stays held, so that no other instance forms while this one
+    // runs): later starts run their documents themselves at once rather
+    // than wait for an answer.
     bool serve();
     // Stops serving, removes the socket and gives up the lock (before the
     // process ends). Requests still waiting are dropped.
     void stop();
 
     OpenRequestInbox& inbox() { return m_inbox; }
-    // The processes that held the lock while start() tried to take it: for
+    // The processes that held the lock while the front door tried to take it: for
     // the instance these are runs that have ended or are ending.
     QList<qint64> formerHolders() const { return m_formerHolders; }
     // Whether the process has reached this instance and will hand nothing
@@ -85,24 +77,10 @@ public:
     bool hasReached(qint64 pid) const;
     // The serving thread notes each such process.
     void noteReached(qint64 pid);
+    // Where the lock and the socket live.
+    QString folder() const { return m_folder; }
     QString socketPath() const;
     QString errorString() const { return m_error; }
-
-    static QByteArray encode(const QList<QByteArray>& paths);
-    // The paths of one whole message, or nothing when it is malformed.
-    static std::optional<QList<QByteArray>> decode(const QByteArray& message);
-    // The size of the message at the start of buffer: 0 while more bytes
-    // are needed, -1 when the buffer cannot be the start of a valid message.
-    static qint64 frameLength(const QByteArray& buffer);
-
-    // The user's private folder for the socket, made if needed; empty when it
-    // cannot be made private.
-    static QString privateFolder(const QString& parent);
-    // The folder, made if needed, when it is a real folder (not a link) of
-    // this user's, closed to everyone else; empty otherwise.
-    static QString ownFolder(const QString& folder);
-    // A local socket's name holds fewer bytes than this.
-    static constexpr qsizetype kMaxSocketPath = InstanceFolder::kMaxSocketPath;
 
 signals:
     // Emitted from the serving thread when a request (of count documents)
@@ -119,5 +97,5 @@ private:
     std::unique_ptr<InstanceLock> m_lock;
     std::unique_ptr<InstanceServer::Receiver> m_receiver;
     std::unique_ptr<InstanceServer> m_server;
-    QThread* m_thread = nullptr;
+    std::thread m_thread;
 };

@@ -1,39 +1,36 @@
 #include "shell/instance/StartsUnderWay.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
+#include "door/InstanceFolder.h"
 #include "platform/RecentProcesses.h"
 
 namespace {
 
-// The runtime folder that the process was started for (the instance's
-// socket is found there), as the folder it names rather than its spelling
-// (a trailing "/", a link): empty when none was named; nothing when its
-// environment cannot be read.
-std::optional<QByteArray> runtimeFolderOf(ProcessList& list, qint64 pid) {
-    static const QByteArray kName = QByteArrayLiteral("XDG_RUNTIME_DIR=");
+// The instance folder the process will look for the instance in, as its
+// front door finds it from the environment it was started with; nothing
+// when that environment cannot be read.
+std::optional<QByteArray> folderOf(ProcessList& list, qint64 pid) {
     const std::optional<QList<QByteArray>> environment = list.environment(pid);
     if (!environment)
         return std::nullopt;
-    for (const QByteArray& entry : *environment) {
-        if (!entry.startsWith(kName))
-            continue;
-        const QString named = QFile::decodeName(entry.mid(kName.size()));
-        if (named.isEmpty())
-            return QByteArray();
-        const QString folder = QFileInfo(named).canonicalFilePath();
-        return QFile::encodeName(folder.isEmpty() ? QDir::cleanPath(named) : folder);
-    }
-    return QByteArray();
+    const InstanceFolder::Environment variable = [&](const char* name) -> const char* {
+        const QByteArray prefix = QByteArray(name) + '=';
+        for (const QByteArray& entry : *environment) {
+            if (entry.startsWith(prefix))
+                return entry.constData() + prefix.size();
+        }
+        return nullptr;
+    };
+    return QByteArray::fromStdString(InstanceFolder::wouldUse(variable));
 }
 
 } // namespace
 
-StartsUnderWay::StartsUnderWay(QList<qint64> notStarts, std::function<bool(qint64)> reached)
-    : m_notStarts(std::move(notStarts)), m_reached(std::move(reached)) {}
+StartsUnderWay::StartsUnderWay(QByteArray folder, QList<qint64> notStarts,
+                               std::function<bool(qint64)> reached)
+    : m_notStarts(std::move(notStarts)), m_reached(std::move(reached)),
+      m_folder(std::move(folder)) {}
 
 bool StartsUnderWay::any(Look look) {
     ProcessList& list = ProcessList::instance();
@@ -41,11 +38,10 @@ bool StartsUnderWay::any(Look look) {
     if (!m_known) {
         m_known = true;
         m_self = list.details(self);
-        m_runtimeFolder = runtimeFolderOf(list, self);
     }
     // Without its own details this process cannot tell a start of its own
     // program from any other process.
-    if (!m_self || !m_runtimeFolder)
+    if (!m_self || m_folder.isEmpty())
         return false;
 
     // The program's recent walk, never older than half a second, shared
@@ -76,7 +72,7 @@ bool StartsUnderWay::any(Look look) {
         const std::optional<ProcessDetails> other = list.details(process.pid);
         if (other && !other->stopped && other->user == m_self->user &&
             other->device == m_self->device && other->inode == m_self->inode &&
-            runtimeFolderOf(list, process.pid) == m_runtimeFolder)
+            folderOf(list, process.pid) == m_folder)
             return true;
     }
     return false;

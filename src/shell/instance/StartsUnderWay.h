@@ -21,23 +21,26 @@
 // A start on its way is, from the moment it is executed (still in the
 // dynamic loader, before any of our code runs), a process of the same user
 // running this very program file (the same device and inode, so a copy
-// elsewhere or an older build replaced since is none), started for the
-// same runtime folder (the same folder however it is spelled), where it
-// will look for the instance, and that has not yet finished with the
+// elsewhere or an older build replaced since is none), started with an
+// environment that leads it to this instance's folder (InstanceFolder, as
+// its front door will find it: the runtime folder however it is spelled,
+// or the temporary folder's), and that has not yet finished with the
 // instance. How long it has run says nothing: a start held up by a loaded
 // machine is still on its way. The instance waits for what the starts do
 // instead: while one is alive, runs (a stopped or traced one will not go
 // on by itself) and has not finished with the instance, the inbox stays
-// open. An instance for another runtime folder (another session, a test)
-// is no start of ours, and since it asks the same about us, two such
-// instances never wait for each other.
+// open. An instance of another folder (another session, a test) is no
+// start of ours, and since it asks the same about us, two such instances
+// never wait for each other.
 class StartsUnderWay {
 public:
-    // notStarts: processes known not to be starts on their way (an instance
-    // seen holding the lock before this one, which is ending now).
+    // folder: this instance's folder (InstanceFolder); none waits for
+    // nobody. notStarts: processes known not to be starts on their way (an
+    // instance seen holding the lock before this one, which is ending now).
     // reached: whether a process has finished with this instance (told
     // that it is too late, or gone its own way).
-    explicit StartsUnderWay(QList<qint64> notStarts = {}, std::function<bool(qint64)> reached = {});
+    explicit StartsUnderWay(QByteArray folder, QList<qint64> notStarts = {},
+                            std::function<bool(qint64)> reached = {});
 
     // Which walk of the process list answers: the program's recent one
     // (RecentProcesses), which may be up to half a second old and so miss a
@@ -47,13 +50,13 @@ public:
     enum class Look { Recent, Now };
 
     // True while another start is on its way. False when this process
-    // cannot be told apart from others.
+    // cannot be told apart from others, or has no folder.
     bool any(Look look = Look::Recent);
 
 private:
     QList<qint64> m_notStarts;
     std::function<bool(qint64)> m_reached;
+    QByteArray m_folder;
     bool m_known = false;
     std::optional<ProcessDetails> m_self;
-    std::optional<QByteArray> m_runtimeFolder;
 };

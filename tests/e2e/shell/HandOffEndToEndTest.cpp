@@ -7,8 +7,9 @@
 
 #include <algorithm>
 
+#include "door/InstanceServer.h"
 #include "e2e/shell/EndToEndFixture.h"
-#include "shell/instance/SingleInstance.h"
+#include "mock/HandOffFrames.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(HandOffEndToEnd, IdleConnectionsDoNotKeepASecondStartOut) {
     // More silent clients than the instance serves at once (eight were
     // enough to refuse every start before).
     std::vector<std::unique_ptr<QLocalSocket>> idle;
-    for (int i = 0; i < 2 * SingleInstance::kMaxClients; ++i) {
+    for (int i = 0; i < 2 * int(InstanceServer::kMaxClients); ++i) {
         auto socket = std::make_unique<QLocalSocket>();
         socket->connectToServer(instanceFolder() + QStringLiteral("/instance"));
         ASSERT_TRUE(socket->waitForConnected(60000));
@@ -145,7 +146,7 @@ TEST_F(HandOffEndToEnd, IdleConnectionsDoNotKeepASecondStartOut) {
 // The test plays a running instance that has begun its final launches and
 // then ends.
 TEST_F(HandOffEndToEnd, AStartToldItIsTooLateRunsItsOwnBatch) {
-    const QString folder = SingleInstance::privateFolder(path("runtime"));
+    const QString folder = HandOffFrames::privateFolder(path("runtime"));
     ASSERT_FALSE(folder.isEmpty());
     QLockFile lock(folder + QStringLiteral("/instance.lock"));
     ASSERT_TRUE(lock.tryLock(0));
@@ -157,9 +158,9 @@ TEST_F(HandOffEndToEnd, AStartToldItIsTooLateRunsItsOwnBatch) {
     ASSERT_TRUE(server.waitForNewConnection(20000));
     QLocalSocket* client = server.nextPendingConnection();
     QByteArray message;
-    while (SingleInstance::frameLength(message) == 0 && client->waitForReadyRead(5000))
+    while (HandOffFrames::frameLength(message) == 0 && client->waitForReadyRead(5000))
         message += client->readAll();
-    EXPECT_EQ(SingleInstance::decode(message), QList<QByteArray>{QFile::encodeName(doc)});
+    EXPECT_EQ(HandOffFrames::decode(message), QList<QByteArray>{QFile::encodeName(doc)});
     client->write("LATE");
     client->flush();
     client->disconnectFromServer();

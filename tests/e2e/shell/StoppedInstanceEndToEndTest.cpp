@@ -86,4 +86,66 @@ TEST_F(StoppedInstanceEndToEnd, StoppedBeforeServingKeepsNoStartWaiting) {
     }
 }
 
+// Once a start has confirmed its request ("GO"), the documents are the
+// instance's: a start that waits for the instance to say they joined ends
+// on Ctrl-C or SIGTERM even while the instance is stopped, and the
+// documents are launched once when the instance goes on.
+TEST_F(StoppedInstanceEndToEnd, AStartWaitingAfterItsConfirmationEndsOnASignal) {
+    const QString old = illustratorDocument(QStringLiteral("old.ai"), QStringLiteral("17.0.0"));
+    const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        startAfresh();
+        // The instance stops itself just before it tells the start its
+        // request joined, and then waits in a chooser window.
+        QProcessEnvironment env =
+            preloading(QStringLiteral("stop_at_answer"), environment(path("release")));
+        env.insert(QStringLiteral("TAVI_TEST_STOP_AT_ANSWER"), QStringLiteral("IN"));
+        auto first = startProcess(program(), {old}, env);
+        ASSERT_TRUE(waitForLog(QStringLiteral("chooser: old.ai")));
+
+        auto second = start({a});
+        ASSERT_TRUE(waitUntilStopped(*first));
+        ::kill(pid_t(second->processId()), signal);
+        const bool ended = second->waitForFinished(120000);
+        ::kill(pid_t(first->processId()), SIGCONT);
+        ASSERT_TRUE(ended) << "the start kept the signal held";
+        EXPECT_EQ(second->exitStatus(), QProcess::CrashExit) << "ended by the signal";
+
+        QFile(path("release")).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(first->waitForFinished(120000));
+        EXPECT_EQ(first->exitCode(), 0);
+        const QList<Launch> started = settledLaunches();
+        ASSERT_EQ(started.size(), 1) << "launched once, by the instance";
+        EXPECT_EQ(started[0].args, QStringList{a});
+    }
+}
+
+// An instance whose serving thread cannot be started (the machine is at
+// its limit of threads) serves nobody, and its lock says so: a later start
+// runs its documents itself at once instead of waiting for an answer that
+// never comes.
+TEST_F(StoppedInstanceEndToEnd, AnInstanceThatCannotServeKeepsNoStartWaiting) {
+    const QString old = illustratorDocument(QStringLiteral("old.ai"), QStringLiteral("17.0.0"));
+    const QString a = illustratorDocument(QStringLiteral("a.ai"), QStringLiteral("24.0.0"));
+    auto first = startProcess(
+        program(), {old}, preloading(QStringLiteral("no_threads"), environment(path("release"))));
+    ASSERT_TRUE(waitForLog(QStringLiteral("chooser: old.ai")));
+
+    QProcess second;
+    second.setProcessEnvironment(environment());
+    second.start(program(), {a});
+    ASSERT_TRUE(second.waitForFinished(120000));
+    EXPECT_EQ(second.exitCode(), 0);
+    const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+    EXPECT_FALSE(said.contains(QStringLiteral("does not answer"))) << said.toStdString();
+    ASSERT_TRUE(waitForLaunches(1)) << "the later start launched its document itself";
+    EXPECT_EQ(launches().first().args, QStringList{a});
+
+    QFile(path("release")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(first->waitForFinished(120000));
+    EXPECT_EQ(first->exitCode(), 0);
+    EXPECT_EQ(settledLaunches().size(), 1) << "nothing launched twice";
+}
+
 } // namespace

@@ -233,11 +233,11 @@ TEST_F(OpenRequestsTest, AFirstRequestWithNothingToOpenWaitsForAStartOnItsWay) {
 
 // A one-document run asks about running processes at the opening (which
 // versions run), for its document (whether the version runs) and before
-// its launch (starts on their way): the walk begun ahead of the opening
-// answers all three while it is young (time stands still here). The look
-// that closes the inbox walks again only when a start of the program came
-// since that walk began, or nobody watched for one; the watch ends with the
-// inbox.
+// its launch (starts on their way): the walk of the opening answers all
+// three while it is young (time stands still here). The look that closes
+// the inbox walks again only when a start of the program came since that
+// walk began or as it began, or nobody watched for one; the watch ends with
+// the inbox.
 struct WalksCase {
     bool watched;   // a watch for starts of the program began with the walk
     bool startSeen; // and it saw one
@@ -269,13 +269,13 @@ TEST_P(OneDocumentRunWalks, OneWalkServesTheRunUnlessAStartMayHaveCome) {
     Clock::ScopedOverride useClock{&clock};
     FakeProcessList processes;
     ProcessList::ScopedOverride useProcesses{&processes};
+    if (watched)
+        RecentProcesses::watchStarts();
     processes.ownStartSeen = startSeen;
-    RecentProcesses::walkedAhead(0, watched);
     const qint64 self = QCoreApplication::applicationPid();
     processes.running.append({self, QStringLiteral("/opt/Tavi Ai.app/Contents/MacOS/Tavi Ai")});
     processes.detailsOf.insert(self, ProcessDetails{1000, 2049, 77, 40});
-    processes.environmentOf.insert(self, {"XDG_RUNTIME_DIR=/run/user/1000"});
-    StartsUnderWay starts;
+    StartsUnderWay starts(QByteArrayLiteral("/run/user/1000/tavi-ai"));
     int asked = 0;
     takeRequests([&](StartsUnderWay::Look look) {
         ++asked;

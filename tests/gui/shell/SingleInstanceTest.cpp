@@ -11,7 +11,10 @@
 
 #include <sys/stat.h>
 
+#include "door/FrontDoor.h"
+#include "door/InstanceServer.h"
 #include "gui/shell/ShellFixture.h"
+#include "mock/HandOffFrames.h"
 #include "shell/instance/OpenRequestInbox.h"
 #include "shell/instance/SingleInstance.h"
 
@@ -27,6 +30,13 @@ QList<Paths> drain(OpenRequestInbox& inbox) {
     return requests;
 }
 
+// What the front door settles for a start with these documents, taken
+// over by instance as the application takes it over.
+SingleInstance::Outcome start(SingleInstance& instance, const QString& folder, const Paths& paths) {
+    return instance.adopt(
+        FrontDoor::start(QFile::encodeName(folder).toStdString(), HandOffFrames::toPaths(paths)));
+}
+
 // A second instance object in another thread, as a later start would be;
 // the test's own thread stays free to check what happens meanwhile.
 class LaterStart {
@@ -34,7 +44,7 @@ public:
     LaterStart(const QString& folder, Paths paths)
         : m_thread([this, folder, paths = std::move(paths)] {
               SingleInstance later(folder);
-              outcome = later.start(paths);
+              outcome = start(later, folder, paths);
               left = drain(later.inbox());
               done = true;
               done.notify_all();
@@ -65,83 +75,17 @@ TEST(OpenRequestInbox, KeepsOrderAndClosesOnlyWhenNothingWaits) {
     EXPECT_FALSE(inbox.take().has_value());
 }
 
-TEST(SingleInstance, MessagesRoundTripAndBadOnesAreRejected) {
-    // Names are bytes: not UTF-8, blanks, anything but NUL.
-    const Paths paths{"/tmp/a b.ai", "/x/\xC3\xBC.eps", "/x/\xFF\x83\x65.ai"};
-    const QByteArray message = SingleInstance::encode(paths);
-    EXPECT_EQ(SingleInstance::frameLength(message), message.size());
-    EXPECT_EQ(SingleInstance::decode(message), paths);
-    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode({})), Paths());
-    // A name given relative to a working folder that is gone travels marked.
-    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode({"?a.ai", "/b.ai", "?"})),
-              (Paths{"?a.ai", "/b.ai", "?"}));
-    EXPECT_EQ(SingleInstance::frameLength(message.left(6)), 0);
-    EXPECT_EQ(SingleInstance::frameLength("TA"), 0);
-
-    QByteArray oversized = SingleInstance::encode({});
-    qToBigEndian<quint32>(quint32(SingleInstance::kMaxPayload + 1), oversized.data() + 4);
-    const QByteArray cases[] = {
-        QByteArrayLiteral("GET / HTTP/1.0\r\n"),      // not ours
-        oversized,                                    // too long
-        SingleInstance::encode({"rel.ai"}),           // not absolute
-        SingleInstance::encode({"/a", QByteArray()}), // an empty name
-        message + "x",                                // trailing bytes
-        message.left(message.size() - 1),             // cut short
-    };
-    for (const QByteArray& bad : cases)
-        EXPECT_FALSE(SingleInstance::decode(bad).has_value()) << bad.toHex().toStdString();
-    EXPECT_EQ(SingleInstance::frameLength(oversized), -1);
-    EXPECT_EQ(SingleInstance::frameLength("XXXX"), -1);
-}
-
-TEST(SingleInstance, PrivateFolderIsClosedToOthers) {
-    QTemporaryDir parent;
-    const QString folder = SingleInstance::privateFolder(parent.path());
-    ASSERT_FALSE(folder.isEmpty());
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-
-    // A folder opened up by someone is closed again; a file in its place is refused.
-    ::chmod(QFile::encodeName(folder).constData(), 0777);
-    EXPECT_EQ(SingleInstance::privateFolder(parent.path()), folder);
-    ::stat(QFile::encodeName(folder).constData(), &info);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    QTemporaryDir other;
-    QFile(other.path() + QStringLiteral("/tavi-ai")).open(QIODevice::WriteOnly);
-    EXPECT_TRUE(SingleInstance::privateFolder(other.path()).isEmpty());
-}
-
-// A socket's name must fit in 108 bytes: a runtime folder too deep for it
-// gives way to a folder of the user's own where it fits.
-TEST(SingleInstance, ARuntimeFolderTooDeepGivesWayToOneOfTheUsersOwn) {
-    QTemporaryDir parent;
-    const QString deep = parent.path() + QLatin1Char('/') + QString(100, QLatin1Char('d'));
-    const QString folder = SingleInstance::privateFolder(deep.left(deep.lastIndexOf('/')));
-    ASSERT_FALSE(folder.isEmpty());
-    EXPECT_EQ(SingleInstance(folder).socketPath(), folder + QStringLiteral("/instance"));
-    ASSERT_TRUE(QDir().mkpath(deep));
-    const QString socket = SingleInstance(SingleInstance::privateFolder(deep)).socketPath();
-    EXPECT_EQ(socket, QStringLiteral("/tmp/tavi-ai-%1/instance").arg(::getuid()));
-    EXPECT_LT(QFile::encodeName(socket).size(), SingleInstance::kMaxSocketPath);
-    struct stat info {};
-    ASSERT_EQ(::lstat("/tmp/tavi-ai-" + QByteArray::number(::getuid()), &info), 0);
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(info.st_uid, ::getuid());
-}
-
 class InstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = SingleInstance::privateFolder(parent.path());
+        folder = HandOffFrames::privateFolder(parent.path());
         ASSERT_FALSE(folder.isEmpty());
     }
 
     // The instance, serving, with its own documents taken out of the way.
     std::unique_ptr<SingleInstance> serving(const Paths& own = {}) {
         auto instance = std::make_unique<SingleInstance>(folder);
-        EXPECT_EQ(instance->start(own), SingleInstance::Outcome::Primary);
+        EXPECT_EQ(start(*instance, folder, own), SingleInstance::Outcome::Primary);
         EXPECT_TRUE(instance->serve()) << instance->errorString().toStdString();
         return instance;
     }
@@ -181,7 +125,7 @@ TEST_F(InstanceTest, AfterTheInboxClosesALaterStartIsTheNextInstance) {
     QLocalSocket client;
     client.connectToServer(instance->socketPath());
     ASSERT_TRUE(client.waitForConnected(2000));
-    client.write(SingleInstance::encode({"/docs/late.ai"}));
+    client.write(HandOffFrames::encode({"/docs/late.ai"}));
     QByteArray answer;
     while (answer.size() < 4 && client.waitForReadyRead(20000))
         answer += client.readAll();
@@ -210,7 +154,7 @@ TEST_F(InstanceTest, ARequestJoinsOnlyOnceConfirmed) {
         QLocalSocket client;
         client.connectToServer(instance->socketPath());
         ASSERT_TRUE(client.waitForConnected(2000));
-        client.write(SingleInstance::encode({"/docs/a.ai"}));
+        client.write(HandOffFrames::encode({"/docs/a.ai"}));
         ASSERT_EQ(answer(client, 2), "OK");
         EXPECT_FALSE(instance->inbox().take().has_value()) << "not before it is confirmed";
         EXPECT_FALSE(instance->inbox().closeIfEmpty()) << "its place holds the inbox open";
@@ -232,7 +176,8 @@ TEST_F(InstanceTest, ManyDocumentsTravelInSeveralMessagesInOrder) {
     auto instance = serving();
     Paths many;
     const QByteArray tail(4000, 'n');
-    for (int i = 0; many.size() * (tail.size() + 8) < 3 * SingleInstance::kMaxPayload; ++i)
+    for (int i = 0; many.size() * (tail.size() + 8) < 3 * qsizetype(HandOffMessage::kMaxPayload);
+         ++i)
         many.append("/docs/" + QByteArray::number(i) + tail);
     LaterStart later(folder, many);
     later.finish();
@@ -250,14 +195,15 @@ TEST_F(InstanceTest, IdleAndBadClientsNeverKeepAStartOut) {
     // Twice as many silent connections as are served at once, and some
     // that send garbage or too much.
     std::vector<std::unique_ptr<QLocalSocket>> idle;
-    for (int i = 0; i < 2 * SingleInstance::kMaxClients; ++i) {
+    for (int i = 0; i < 2 * int(InstanceServer::kMaxClients); ++i) {
         auto socket = std::make_unique<QLocalSocket>();
         socket->connectToServer(instance->socketPath());
         ASSERT_TRUE(socket->waitForConnected(2000));
         idle.push_back(std::move(socket));
     }
-    QByteArray oversized = SingleInstance::encode({});
-    qToBigEndian<quint32>(quint32(SingleInstance::kMaxPayload + 1), oversized.data() + 4);
+    QByteArray oversized = HandOffFrames::encode({});
+    qToBigEndian<quint32>(quint32(qsizetype(HandOffMessage::kMaxPayload) + 1),
+                          oversized.data() + 4);
     for (const QByteArray& bad : {QByteArrayLiteral("garbage!"), oversized}) {
         QLocalSocket client;
         client.connectToServer(instance->socketPath());

@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include "outside/FileOpenWatch.h"
-#include "outside/ProcessWalkAhead.h"
 
 extern char** environ;
 
@@ -54,8 +53,9 @@ TEST_F(FileOpenWatchTest, NotesEachStartAndAnyOpeningSinceTheLastRestart) {
     run(program);
     EXPECT_TRUE(watch.opened());
     EXPECT_TRUE(watch.opened()) << "noted until the next restart";
-    watch.restart();
+    EXPECT_TRUE(watch.restart()) << "a restart tells what it forgets";
     EXPECT_FALSE(watch.opened());
+    EXPECT_FALSE(watch.restart());
 
     // A copy opens it too: taken for a start, it only costs a look.
     const int file = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
@@ -67,40 +67,15 @@ TEST_F(FileOpenWatchTest, NotesEachStartAndAnyOpeningSinceTheLastRestart) {
 TEST_F(FileOpenWatchTest, AWatchThatCannotTellCountsEveryLookAsAStart) {
     FileOpenWatch missing((program + ".none").c_str());
     EXPECT_TRUE(missing.opened());
-    missing.restart();
+    EXPECT_TRUE(missing.restart());
     EXPECT_TRUE(missing.opened());
 
     FileOpenWatch stopped(program.c_str());
     EXPECT_FALSE(stopped.opened());
     stopped.stop();
     EXPECT_TRUE(stopped.opened());
-    stopped.restart();
+    EXPECT_TRUE(stopped.restart());
     EXPECT_TRUE(stopped.opened());
-}
-
-// The walk begun ahead finds this very process, and the instance's watch,
-// begun before it, notes a later start of this program's own file.
-TEST(ProcessWalkAhead, FindsThisProcessAndNotesALaterStartOfThisProgram) {
-    ProcessWalkAhead ahead(true);
-    std::unique_ptr<FileOpenWatch> watch = ahead.takeWatch();
-    ASSERT_TRUE(watch);
-    EXPECT_FALSE(ahead.takeWatch()) << "taken once";
-    EXPECT_FALSE(watch->opened());
-
-    const std::vector<ProcessTable::Entry> walk = ahead.take();
-    EXPECT_TRUE(std::any_of(walk.begin(), walk.end(), [](const ProcessTable::Entry& entry) {
-        return entry.pid == ::getpid();
-    }));
-    EXPECT_TRUE(ahead.take().empty()) << "taken once";
-    EXPECT_GE(ahead.ageUs(), 0);
-
-    char self[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self);
-    ASSERT_GT(length, 0);
-    run(std::string(self, static_cast<size_t>(length)), {"--gtest_list_tests"});
-    EXPECT_TRUE(watch->opened());
-
-    EXPECT_FALSE(ProcessWalkAhead(false).takeWatch()) << "a start that runs alone watches nothing";
 }
 
 } // namespace

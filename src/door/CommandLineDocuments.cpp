@@ -1,11 +1,11 @@
-#include "shell/instance/door/CommandLineDocuments.h"
+#include "door/CommandLineDocuments.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <unistd.h>
 
-#include "shell/instance/door/HandOffMessage.h"
+#include "door/HandOffMessage.h"
 
 namespace {
 

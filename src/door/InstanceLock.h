@@ -12,7 +12,8 @@
 // removes the file as it lets go, so that nothing is left behind. The holder
 // writes its process id into the file, by which a later start tells a
 // holder that is stopped. Standard library and POSIX only: the front door
-// takes it, and the application it loads keeps holding it.
+// takes it, and hands it over to the application it loads, which from then
+// on is its one owner.
 class InstanceLock {
 public:
     enum class Attempt {
@@ -36,10 +37,17 @@ public:
     // The holder's process id as it wrote it; 0 when none can be read (it
     // has yet to write it).
     pid_t holder() const;
+    // The holder says it serves nobody (it could not start serving): later
+    // starts run their documents themselves at once rather than wait.
+    void markServesNobody();
+    bool holderServesNobody() const;
     // The open file of a lock held; -1 otherwise.
     int descriptor() const { return m_locked ? m_fd : -1; }
     // Gives the lock (and the file) up.
     void release();
+    // The open file of a lock held, for another owner to adopt: this object
+    // holds nothing from here on, and lets nothing go. -1 when none is held.
+    int handOver();
 
 private:
     // Whether the open file is still the one the path names.

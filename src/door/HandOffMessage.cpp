@@ -1,4 +1,4 @@
-#include "shell/instance/door/HandOffMessage.h"
+#include "door/HandOffMessage.h"
 
 #include <algorithm>
 #include <cstdint>

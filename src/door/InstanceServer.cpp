@@ -1,4 +1,4 @@
-#include "shell/instance/door/InstanceServer.h"
+#include "door/InstanceServer.h"
 
 #include <algorithm>
 #include <cerrno>

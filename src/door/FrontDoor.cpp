@@ -1,4 +1,4 @@
-#include "shell/instance/door/FrontDoor.h"
+#include "door/FrontDoor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,10 +11,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include "door/HandOffMessage.h"
+#include "door/HeldSignals.h"
+#include "door/InstanceFolder.h"
 #include "outside/ProcessTable.h"
-#include "shell/instance/door/HandOffMessage.h"
-#include "shell/instance/door/HeldSignals.h"
-#include "shell/instance/door/InstanceFolder.h"
 
 namespace {
 
@@ -116,10 +116,13 @@ public:
     }
 
     // Waits until the connection can be read (or written, while bytes are
-    // still to go), at most ms.
+    // still to go), at most ms. A start holds nothing that needs closing
+    // work: a termination signal ends it at once, also while it waits.
     void wait(bool writing, int ms) {
         pollfd watch{m_fd, short(writing ? POLLOUT : POLLIN), 0};
-        ::poll(&watch, 1, ms);
+        const timespec timeout{ms / 1000, long(ms % 1000) * 1000000};
+        const sigset_t mask = HeldSignals::letIn();
+        ::ppoll(&watch, 1, &timeout, &mask);
     }
 
 private:
@@ -167,7 +170,9 @@ Answer send(const std::string& socketPath, const HandOffMessage::Paths& paths) {
     // Confirmed, the request is the instance's to take: it either joins
     // the run (and the instance says so) or, should the instance end first,
     // is launched by nobody but this start. So the start waits for one or
-    // the other, however long the instance may be held.
+    // the other, however long the instance may be held; only Ctrl-C or
+    // SIGTERM ends it sooner, as the user asks (the documents are the
+    // instance's by then, so nothing is lost).
     std::size_t confirmed = 0;
     answer.clear();
     for (;;) {
@@ -237,6 +242,10 @@ FrontDoor::Result FrontDoor::start(const std::string& folder,
         if (holder != seen) {
             seen = holder;
             deadline = Clock::now() + kClaimTimeout; // a new holder gets its own time
+        }
+        if (result.lock.holderServesNobody()) {
+            result.lock.release();
+            return runHere(pathsSent, Outcome::Alone, "the running instance takes no documents");
         }
         const Answer answer =
             holder != 0 && holder == ending ? Answer::None : send(socketPath, messages.at(sent));

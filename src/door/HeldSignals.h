@@ -22,4 +22,8 @@ void hold();
 // the signal's default action.
 void endIfHeldBack();
 
+// The signal mask for such a start's waits (ppoll): this thread's own,
+// with the three signals let in, so that one sent meanwhile ends it.
+sigset_t letIn();
+
 } // namespace HeldSignals

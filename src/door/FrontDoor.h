@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/instance/door/InstanceLock.h"
+#include "door/InstanceLock.h"
 
 // Who runs the documents, settled before anything of the application is
 // loaded: the first start takes the instance lock in the user's private

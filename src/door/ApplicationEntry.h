@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-class ProcessWalkAhead;
-
 // What the front door hands the application it loads once this start is
 // to run documents itself: the module's one entry point, and what the door
 // already holds. Plain C, so that the door finds the entry by its name.
@@ -13,7 +11,8 @@ struct TaviDoorState {
     // The application runs as the instance (it holds the lock and serves)
     // or alone (nobody can hand over to it).
     bool primary;
-    // The open file of the instance lock, held; -1 when running alone.
+    // The open file of the instance lock, held; -1 when running alone. The
+    // application is its one owner.
     int lockDescriptor;
     // The private folder of the lock and the socket; empty when none.
     const char* folder;
@@ -25,9 +24,6 @@ struct TaviDoorState {
     // The processes seen holding the lock before this start took it.
     const int* formerHolders;
     std::size_t formerHolderCount;
-    // The walk of the process list begun while the application loaded,
-    // with the instance's watch on later starts of the program.
-    ProcessWalkAhead* walkAhead;
 };
 
 // Runs the application; returns the program's exit code.

@@ -1,4 +1,4 @@
-#include "shell/instance/door/HeldSignals.h"
+#include "door/HeldSignals.h"
 
 #include <pthread.h>
 
@@ -30,6 +30,14 @@ void endIfHeldBack() {
             return;
         }
     }
+}
+
+sigset_t letIn() {
+    sigset_t mask;
+    ::pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigdelset(&mask, signal);
+    return mask;
 }
 
 } // namespace HeldSignals

@@ -1,9 +1,10 @@
-#include "shell/instance/door/InstanceLock.h"
+#include "door/InstanceLock.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,6 +91,39 @@ pid_t InstanceLock::holder() const {
     char* end = nullptr;
     const long pid = std::strtol(text, &end, 10);
     return end != text && (*end == '\n' || *end == '\0') && pid > 0 ? static_cast<pid_t>(pid) : 0;
+}
+
+int InstanceLock::handOver() {
+    const int descriptor = this->descriptor();
+    if (descriptor < 0)
+        release();
+    m_fd = -1;
+    m_locked = false;
+    return descriptor;
+}
+
+namespace {
+
+// What follows the holder's process id in the file of a holder that serves
+// nobody.
+constexpr std::string_view kServesNobody = "\nnobody\n";
+
+} // namespace
+
+void InstanceLock::markServesNobody() {
+    if (!m_locked)
+        return;
+    const std::string text = std::to_string(::getpid()) + std::string(kServesNobody);
+    static_cast<void>(::pwrite(m_fd, text.data(), text.size(), 0));
+}
+
+bool InstanceLock::holderServesNobody() const {
+    if (m_fd < 0)
+        return false;
+    char text[64] = {};
+    const ssize_t got = ::pread(m_fd, text, sizeof text - 1, 0);
+    return got > 0 &&
+           std::string_view(text, std::size_t(got)).find(kServesNobody) != std::string_view::npos;
 }
 
 void InstanceLock::release() {

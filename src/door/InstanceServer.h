@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "shell/instance/door/HandOffMessage.h"
+#include "door/HandOffMessage.h"
 
 // The instance's side of the hand-off: a local socket in the private folder,
 // served by one thread that waits on its connections with poll. It answers
