@@ -68,23 +68,26 @@ def main():
     line = lines.append
     line("| Shape | Plain read (ms) | Reading (ms) | Ratio | Bound |")
     line("|---|---:|---:|---:|---:|")
-    batch = {}
-    packets = {}
-    ai_packets = {}
+    # The batch rows, by the start of their name: each further document of
+    # 1,000 against one, with its description and bound.
+    batches = [
+        ("documents in a batch", "each further document of 1,000", PER_DOCUMENT_BOUND_MS),
+        (".ai documents with XMP packets in a batch",
+         "each further .ai document of 1,000 with XMP packets", PER_DOCUMENT_BOUND_MS),
+        ("documents with XMP packets in a batch",
+         "each further document of 1,000 with XMP packets read by the toolkit",
+         PACKET_DOCUMENT_BOUND_MS),
+    ]
+    batch_ms = {prefix: {} for prefix, _, _ in batches}
     for row in results:
         name = row["name"].split("/min_time")[0]
         if row.get("error_occurred"):
             line(f"| {name} | | | error: {row.get('error_message', '')} | |")
             missed = True
             continue
-        if name.startswith(".ai documents with XMP packets in a batch"):
-            ai_packets[int(name.split("/")[1])] = row["batch_ms"]
-            continue
-        if name.startswith("documents with XMP packets in a batch"):
-            packets[int(name.split("/")[1])] = row["batch_ms"]
-            continue
-        if name.startswith("documents in a batch"):
-            batch[int(name.split("/")[1])] = row["batch_ms"]
+        prefix = next((p for p, _, _ in batches if name.startswith(p)), None)
+        if prefix:
+            batch_ms[prefix][int(name.split("/")[1])] = row["batch_ms"]
             continue
         ratio = row["x_read"]
         bound = row["x_read_bound"]
@@ -94,31 +97,16 @@ def main():
             verdict += " MISSED"
             missed = True
         line(f"| {name} | {row['read_ms']:.0f} | {reading:.0f} | {ratio:.2f}x | {verdict} |")
-    if 1 in batch and 1000 in batch:
-        per = (batch[1000] - batch[1]) / 999
-        verdict = f"{PER_DOCUMENT_BOUND_MS} ms"
-        if per > PER_DOCUMENT_BOUND_MS:
+    for prefix, description, bound in batches:
+        ms = batch_ms[prefix]
+        if 1 not in ms or 1000 not in ms:
+            continue
+        per = (ms[1000] - ms[1]) / 999
+        verdict = f"{bound} ms"
+        if per > bound:
             verdict += " MISSED"
             missed = True
-        line(f"| each further document of 1,000 (batch of 1: {batch[1]:.3f} ms, "
-             f"of 1,000: {batch[1000]:.0f} ms) | | | {per:.4f} ms | {verdict} |")
-    if 1 in ai_packets and 1000 in ai_packets:
-        per = (ai_packets[1000] - ai_packets[1]) / 999
-        verdict = f"{PER_DOCUMENT_BOUND_MS} ms"
-        if per > PER_DOCUMENT_BOUND_MS:
-            verdict += " MISSED"
-            missed = True
-        line(f"| each further .ai document of 1,000 with XMP packets (batch of 1: "
-             f"{ai_packets[1]:.3f} ms, of 1,000: {ai_packets[1000]:.0f} ms) "
-             f"| | | {per:.4f} ms | {verdict} |")
-    if 1 in packets and 1000 in packets:
-        per = (packets[1000] - packets[1]) / 999
-        verdict = f"{PACKET_DOCUMENT_BOUND_MS} ms"
-        if per > PACKET_DOCUMENT_BOUND_MS:
-            verdict += " MISSED"
-            missed = True
-        line(f"| each further document of 1,000 with XMP packets read by the toolkit "
-             f"(batch of 1: {packets[1]:.3f} ms, of 1,000: {packets[1000]:.0f} ms) "
+        line(f"| {description} (batch of 1: {ms[1]:.3f} ms, of 1,000: {ms[1000]:.0f} ms) "
              f"| | | {per:.4f} ms | {verdict} |")
     table = "".join(text + "\n" for text in lines)
     sys.stdout.write(table)
