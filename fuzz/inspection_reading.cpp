@@ -51,7 +51,10 @@ void checkRecord(const FileClass& r) {
     } else {
         check(r.Creator1.isEmpty() && r.Creator2.isEmpty() && r.AI8_CreatorVersion.isEmpty());
         check(r.Determine_Created.isEmpty() && r.Determine_Saved.isEmpty());
-        check(!r.hasCreator2 && !r.IsTimeOut && !r.IsSavedLowerVersion);
+        check(!r.hasCreator2 && !r.IsSavedLowerVersion);
+        // Only a toolkit that ran out, and so named no creator tool, gives
+        // another program's document the way of a reading that ran out.
+        check(!r.IsTimeOut || r.XMP_CreatorTool.isEmpty());
     }
     if (!r.Creator2.isEmpty())
         check(r.Kind == QLatin1StringView("EPS") && !r.Creator1.isEmpty() && r.hasCreator2);
