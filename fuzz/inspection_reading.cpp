@@ -164,8 +164,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
     Preferences::pIsNotDetectEPSCompatibleVer = (control & 8) != 0;
-    Preferences::pTimeLimit = (control & 32) ? 0 : 1000;
-    const FileClassPtr record = FileInfo::GetInfoMinimum(QFileInfo(path), (control & 16) != 0);
+    // Always with a time limit of a second at most: the toolkit, stopped
+    // at it, may loop on a document, and without one it would be given ten
+    // seconds. The comment scan without a limit is compared below.
+    Preferences::pTimeLimit = (control & 32) ? 0 : 1;
+    const FileClassPtr record = FileInfo::GetInfoMinimum(QFileInfo(path), true);
     check(record != nullptr);
     checkRecord(*record);
     if (!path.endsWith(QLatin1StringView(".ai"), Qt::CaseInsensitive))
