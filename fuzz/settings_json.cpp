@@ -67,7 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static AppHost::ScopedOverride useHost(&host);
     check(isolated);
 
+    // A fresh folder for each input: the copies kept of unreadable files
+    // would otherwise pile up across inputs.
     const QString folder = home.path() + QStringLiteral("/Tavi Ai");
+    QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     {
         QFile file(folder + QStringLiteral("/Tavi Ai.pref"));
