@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "door/FrontDoor.h"
 #include "door/HeldSignals.h"
 #include "door/InstanceFolder.h"
+#include "outside/WalkAhead.h"
 
 namespace {
 
@@ -42,6 +44,12 @@ int main(int argc, char** argv) {
     if (door.outcome == FrontDoor::Outcome::HandedOff)
         return 0;
 
+    // The application's first question is which programs run: the walk
+    // that answers it goes on while the application loads. The instance
+    // also learns of every start of the program made from here on.
+    std::unique_ptr<WalkAhead> walkAhead =
+        WalkAhead::begin(door.outcome == FrontDoor::Outcome::Primary ? "/proc/self/exe" : nullptr);
+
     const std::string module = applicationModule();
     void* application = ::dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
     const auto entry =
@@ -66,6 +74,7 @@ int main(int argc, char** argv) {
                               left.data(),
                               left.size(),
                               holders.data(),
-                              holders.size()};
+                              holders.size(),
+                              walkAhead.release()};
     return entry(argc, argv, &state);
 }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+class WalkAhead;
+
 // What the front door hands the application it loads once this start is
 // to run documents itself: the module's one entry point, and what the door
 // already holds. Plain C, so that the door finds the entry by its name.
@@ -24,6 +26,9 @@ struct TaviDoorState {
     // The processes seen holding the lock before this start took it.
     const int* formerHolders;
     std::size_t formerHolderCount;
+    // The walk of the process list begun while the application loaded;
+    // null when none. The application owns it.
+    WalkAhead* walkAhead;
 };
 
 // Runs the application; returns the program's exit code.

@@ -1,6 +1,18 @@
 #include "platform/ProcessList.h"
 
+#include <QFile>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 namespace {
+
+// Looks paths up by their bytes, without a copy.
+struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
+};
 
 // The system names each process's executable by its resolved path, which
 // ends in the file's own name.
@@ -23,6 +35,25 @@ QList<qint64> ProcessList::runningFile(const QList<RunningProcess>& processes, c
         result.append(process.pid);
         if (result.size() == atMost)
             break;
+    }
+    return result;
+}
+
+QList<RunningProcess> ProcessList::fromWalk(const std::vector<ProcessTable::Entry>& walk) {
+    QList<RunningProcess> result;
+    result.reserve(qsizetype(walk.size()));
+    // Many processes run the same file (shells, workers, a build's
+    // compilers): each path is decoded once and its text shared.
+    std::unordered_map<std::string, QString, PathHash, std::equal_to<>> names;
+    for (const ProcessTable::Entry& process : walk) {
+        auto name = names.find(process.executable);
+        if (name == names.end())
+            name = names
+                       .emplace(process.executable,
+                                QFile::decodeName(QByteArray(process.executable.data(),
+                                                             qsizetype(process.executable.size()))))
+                       .first;
+        result.append({process.pid, name->second});
     }
     return result;
 }

@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
+#include "outside/ProcessTable.h"
 #include "platform/Seam.h"
 
 struct RunningProcess {
@@ -66,4 +68,7 @@ public:
     // looked for.)
     QList<qint64> runningFile(const QList<RunningProcess>& processes, const QString& file,
                               qsizetype atMost = -1);
+
+    // A walk of /proc (ProcessTable's) in the program's own types.
+    static QList<RunningProcess> fromWalk(const std::vector<ProcessTable::Entry>& walk);
 };

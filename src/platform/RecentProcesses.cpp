@@ -1,5 +1,6 @@
 #include "platform/RecentProcesses.h"
 
+#include "outside/WalkAhead.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -15,6 +16,9 @@ struct Kept {
     // A start of this program was noted when the walk began (or whether one
     // was could not be told): it may still have been inside its exec.
     bool startPending = true;
+    // The front door's walk, when that is the last walk: walk stays null
+    // until it is first needed and waited for.
+    std::shared_ptr<WalkAhead> ahead;
 };
 Kept g_kept;
 // Whether starts of this program are watched for, from the next walk on.
@@ -25,7 +29,7 @@ bool g_watching = false;
 Kept begin() {
     ProcessList& list = ProcessList::instance();
     const bool pending = !g_watching || list.watchOwnStarts();
-    return {nullptr, Clock::instance().microseconds(), &list, false, pending};
+    return {nullptr, Clock::instance().microseconds(), &list, false, pending, nullptr};
 }
 
 RecentProcesses::Walk keep(Kept walk, QList<RunningProcess> processes) {
@@ -34,11 +38,21 @@ RecentProcesses::Walk keep(Kept walk, QList<RunningProcess> processes) {
     return g_kept.walk;
 }
 
-// The last walk; null when it was made by another list.
-const Kept& last() {
+// The last walk; null when it was made by another list. The front door's
+// walk is waited for only here, once it is needed.
+const Kept& last(bool needed = false) {
     if (g_kept.list != &ProcessList::instance())
         g_kept = {};
+    if (needed && g_kept.ahead && !g_kept.walk)
+        g_kept.walk = std::make_shared<const QList<RunningProcess>>(
+            ProcessList::fromWalk(g_kept.ahead->finish()));
     return g_kept;
+}
+
+bool young(const Kept& kept) {
+    // A clock that went back (another clock in a test) makes no walk young.
+    const qint64 ageUs = Clock::instance().microseconds() - kept.walkedAtUs;
+    return !kept.dropped && ageUs >= 0 && ageUs <= RecentProcesses::kMaxAgeMs * 1000;
 }
 
 } // namespace
@@ -48,6 +62,19 @@ void RecentProcesses::watchStarts() {
     // Begun now, not with the first walk: a start noted meanwhile is one
     // that walk may come too early to see.
     ProcessList::instance().watchOwnStarts();
+    // The front door's walk began before this watch, under a watch of its
+    // own: what that one noted until now, overlapping this one, tells
+    // whether a start may have come too early for the walk to see.
+    const Kept& kept = last();
+    if (kept.ahead)
+        g_kept.startPending = kept.ahead->startSinceBegun();
+}
+
+void RecentProcesses::adoptWalkAhead(std::unique_ptr<WalkAhead> ahead) {
+    if (!ahead)
+        return;
+    const qint64 walkedAtUs = Clock::instance().microseconds() - ahead->ageUs();
+    g_kept = {nullptr, walkedAtUs, &ProcessList::instance(), false, true, std::move(ahead)};
 }
 
 RecentProcesses::Walk RecentProcesses::get() {
@@ -56,11 +83,7 @@ RecentProcesses::Walk RecentProcesses::get() {
 }
 
 RecentProcesses::Walk RecentProcesses::current() {
-    const Kept& kept = last();
-    // A clock that went back (another clock in a test) makes no walk young.
-    const qint64 ageUs = Clock::instance().microseconds() - kept.walkedAtUs;
-    return kept.walk && !kept.dropped && ageUs >= 0 && ageUs <= kMaxAgeMs * 1000 ? kept.walk
-                                                                                 : nullptr;
+    return young(last()) ? last(true).walk : nullptr;
 }
 
 RecentProcesses::Walk RecentProcesses::fresh() {
@@ -71,9 +94,9 @@ RecentProcesses::Walk RecentProcesses::fresh() {
 
 RecentProcesses::Walk RecentProcesses::withEveryStart() {
     const Kept& kept = last();
-    return kept.walk && g_watching && !kept.startPending &&
+    return (kept.walk || kept.ahead) && g_watching && !kept.startPending &&
                    !ProcessList::instance().ownStartSinceWatch()
-               ? kept.walk
+               ? last(true).walk
                : fresh();
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/ProcessList.h"
 
+class WalkAhead;
+
 // One walk of the process list shared by every question about running
 // programs asked within a short time: whether a version runs, and which
 // starts of this program are still on their way. A walk of /proc costs a
@@ -15,7 +17,8 @@
 // to the process list (a launch, a quit request) drops the walk at once.
 // Starts of this program itself are watched for: a walk that no start of it
 // has followed, or was about to be seen when it began, still shows all of
-// them, whatever its age.
+// them, whatever its age. The program's first walk is usually the one the
+// front door began while the application loaded.
 class RecentProcesses {
 public:
     static constexpr qint64 kMaxAgeMs = 500;
@@ -32,6 +35,12 @@ public:
 
     // A new walk, which later calls of get() share.
     static Walk fresh();
+
+    // Takes over the walk the front door began before the application was
+    // loaded, as the last walk, from when it began: get() waits for it and
+    // answers from it while it is that young. Its watch on starts of the
+    // program (if any) is handed over to the program's own by watchStarts().
+    static void adoptWalkAhead(std::unique_ptr<WalkAhead> ahead);
 
     // A walk that shows every process running this program's own file now:
     // the last walk, however old, when starts are watched for and the file

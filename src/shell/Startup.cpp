@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "outside/WalkAhead.h"
 #include "platform/AppHost.h"
 #include "platform/Automation.h"
 #include "platform/RecentProcesses.h"
@@ -45,7 +46,9 @@ void installDesktopServices() {
 
 int run(char** argv, const TaviDoorState& door) {
     // Who runs the documents was settled by the front door, before the
-    // application was loaded; the instance takes over what it holds.
+    // application was loaded; the instance takes over what it holds, and
+    // the walk of the process list the door began meanwhile.
+    RecentProcesses::adoptWalkAhead(std::unique_ptr<WalkAhead>(door.walkAhead));
     QCoreApplication::setApplicationName(QStringLiteral(TAVI_APP_NAME));
     SingleInstance instance(QFile::decodeName(door.folder));
     const SingleInstance::Outcome outcome = instance.adopt(door);

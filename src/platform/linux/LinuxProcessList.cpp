@@ -8,11 +8,9 @@
 #include <csignal>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <unordered_map>
 #include <vector>
 
 #include "outside/FileOpenWatch.h"
@@ -33,35 +31,10 @@ bool validPid(qint64 pid) {
     return pid > 0 && pid <= INT_MAX;
 }
 
-// Looks paths up by their bytes, without a copy.
-struct PathHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
-};
-
 // The process table of /proc, in the program's own types.
 class ProcProcessList final : public ProcessList {
 public:
-    QList<RunningProcess> processes() override {
-        QList<RunningProcess> result;
-        result.reserve(m_lastCount + m_lastCount / 8);
-        // Many processes run the same file (shells, workers, a build's
-        // compilers): each path is decoded once and its text shared.
-        std::unordered_map<std::string, QString, PathHash, std::equal_to<>> names;
-        const std::vector<ProcessTable::Entry> walk = ProcessTable::walk();
-        for (const ProcessTable::Entry& process : walk) {
-            auto name = names.find(process.executable);
-            if (name == names.end())
-                name = names
-                           .emplace(process.executable, QFile::decodeName(QByteArray(
-                                                            process.executable.data(),
-                                                            qsizetype(process.executable.size()))))
-                           .first;
-            result.append({process.pid, name->second});
-        }
-        m_lastCount = result.size();
-        return result;
-    }
+    QList<RunningProcess> processes() override { return fromWalk(ProcessTable::walk()); }
 
     bool runsFile(qint64 pid, const QString& file) override {
         if (!validPid(pid) || file.isEmpty())
@@ -135,8 +108,6 @@ public:
     }
 
 private:
-    // The size of the last walk, to size the next one's list at once.
-    qsizetype m_lastCount = 1024;
     // The watch on starts of the program, from the first walk that asks
     // for it on; without it every look counts a start.
     std::unique_ptr<FileOpenWatch> m_ownStarts;
