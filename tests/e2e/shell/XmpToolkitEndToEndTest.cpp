@@ -176,7 +176,8 @@ TEST_F(XmpToolkitEndToEnd, ADocumentThatShrinksWhileTheToolkitReadsItComesToTheC
     });
     ASSERT_EQ(::truncate(QFile::encodeName(shrinking).constData(), 64 * 1024 + 10), 0);
 
-    ASSERT_TRUE(process->waitForFinished(300000));
+    // A program that had already ended was collected by the look above.
+    ASSERT_TRUE(process->state() == QProcess::NotRunning || process->waitForFinished(300000));
     EXPECT_EQ(process->exitCode(), 0);
     EXPECT_TRUE(waitForLog(QStringLiteral("chooser: shrinking.eps mode=")));
     const QList<Launch> started = settledLaunches();
