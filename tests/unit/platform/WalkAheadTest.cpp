@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <spawn.h>
 #include <sys/wait.h>
 
