@@ -269,6 +269,24 @@ QString PrefsClass::keptName(const QString& file, int attempt) {
            (attempt > 1 ? QLatin1Char('-') + QString::number(attempt) : QString());
 }
 
+namespace {
+
+// Moves path to kept without ever replacing what is there: each kept file
+// holds values of the user's. 0 when moved, else the errno.
+int moveAside(const QByteArray& path, const QByteArray& kept) {
+    if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, kept.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno == EINVAL || errno == ENOSYS) {
+        // A file system without the no-replace rename: a second name,
+        // which never replaces either, then the first one goes.
+        if (::linkat(AT_FDCWD, path.constData(), AT_FDCWD, kept.constData(), 0) == 0)
+            return ::unlink(path.constData()) == 0 ? 0 : errno;
+    }
+    return errno;
+}
+
+} // namespace
+
 bool PrefsClass::keepUnreadable() const {
     const QByteArray path = QFile::encodeName(mPrefsFile);
     // A folder in the file's place is no settings file: it stays, and the
@@ -276,25 +294,35 @@ bool PrefsClass::keepUnreadable() const {
     struct stat info {};
     if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
         return true;
-    constexpr int kAttempts = 100;
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    // The first free name; once every name is taken, the oldest kept file
+    // (by its last change, the lowest name among equals) gives way, so that
+    // keeping never stops the settings from being saved.
+    int oldest = 0;
+    struct timespec oldestTime {};
+    for (int attempt = 1; attempt <= kKeptFiles; ++attempt) {
         const QByteArray kept = QFile::encodeName(keptName(mPrefsFile, attempt));
-        // Never over an earlier kept file: each holds values of the user's.
-        if (::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, kept.constData(), RENAME_NOREPLACE) ==
-            0)
-            return true;
-        if (errno == EINVAL || errno == ENOSYS) {
-            // A file system without the no-replace rename: a second name,
-            // which never replaces either, then the first one goes.
-            if (::linkat(AT_FDCWD, path.constData(), AT_FDCWD, kept.constData(), 0) == 0)
-                return ::unlink(path.constData()) == 0;
-        }
-        if (errno == ENOENT)
-            return true; // gone since it was read: nothing left to keep
-        if (errno != EEXIST)
+        const int error = moveAside(path, kept);
+        if (error == 0 || error == ENOENT)
+            return true; // kept, or gone since it was read: nothing left to keep
+        if (error != EEXIST)
             return false;
+        struct stat taken {};
+        if (::lstat(kept.constData(), &taken) != 0 || S_ISDIR(taken.st_mode))
+            continue;
+        const struct timespec& changed = taken.st_mtim;
+        if (oldest == 0 || changed.tv_sec < oldestTime.tv_sec ||
+            (changed.tv_sec == oldestTime.tv_sec && changed.tv_nsec < oldestTime.tv_nsec)) {
+            oldest = attempt;
+            oldestTime = changed;
+        }
     }
-    return false;
+    if (oldest == 0)
+        return false;
+    const QByteArray kept = QFile::encodeName(keptName(mPrefsFile, oldest));
+    if (::unlink(kept.constData()) != 0 && errno != ENOENT)
+        return false;
+    const int error = moveAside(path, kept);
+    return error == 0 || error == ENOENT;
 }
 
 void PrefsClass::Remove() {

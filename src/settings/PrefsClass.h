@@ -31,7 +31,8 @@ public:
     // Writes the settings to the file. False when the store has no file
     // location yet (silently) or after a reported failure. The previous file
     // is replaced only once the new text is completely on disk; a file that
-    // could not be read is first kept beside it, as "<name>.pref.unreadable".
+    // could not be read is first kept beside it, as "<name>.pref.unreadable"
+    // (at most kKeptFiles of them, the newest).
     virtual bool Save();
     // The same without a message: for a write during the run, whose
     // failure the save at quit reports.
@@ -61,8 +62,10 @@ public:
     // The settings file, empty while the store has no file location.
     QString fileLocation() const { return mPrefsFile; }
     // Where a settings file that could not be read is kept: the first of
-    // "<file>.unreadable", "<file>.unreadable-2"... that is free.
+    // "<file>.unreadable", "<file>.unreadable-2"... "-100" that is free, else
+    // in place of the oldest of them.
     static QString keptName(const QString& file, int attempt);
+    static constexpr int kKeptFiles = 100;
 
     QJsonObject mPrefs;
 

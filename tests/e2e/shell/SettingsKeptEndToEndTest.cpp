@@ -117,4 +117,41 @@ TEST_F(SettingsKept, AnUnreadableFileIsKeptBesideTheNewOne) {
     }
 }
 
+// With every kept name taken by earlier unreadable files, the quit still
+// writes the settings: the oldest kept file gives way, and the next run
+// reads the new file without a word.
+TEST_F(SettingsKept, EveryKeptNameTakenTheQuitStillWrites) {
+    writeSettings({});
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        QFile out(settingsFile() + QStringLiteral(".unreadable") +
+                  (attempt > 1 ? QStringLiteral("-%1").arg(attempt) : QString()));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("{");
+    }
+    {
+        QFile out(settingsFile());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("{\"TimeLimit\": 5,");
+    }
+    runOneDocument(environment());
+    EXPECT_TRUE(log().contains(kError6)) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(log().contains(kError7)) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(contentsOf(settingsFile())).object().size(), 11);
+    const QStringList kept = QDir(QFileInfo(settingsFile()).path())
+                                 .entryList({QStringLiteral("*.unreadable*")}, QDir::Files);
+    EXPECT_EQ(kept.size(), 100);
+    int newest = 0;
+    for (const QString& name : kept)
+        newest += contentsOf(QFileInfo(settingsFile()).dir().filePath(name)) ==
+                  QByteArray("{\"TimeLimit\": 5,");
+    EXPECT_EQ(newest, 1) << "the newest unreadable file is among those kept";
+
+    QFile::remove(path("test.log"));
+    QFile::remove(path("launches.log"));
+    bundles.killAll();
+    runOneDocument(environment());
+    EXPECT_FALSE(log().contains(kError6)) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(log().contains(kError7)) << log().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace

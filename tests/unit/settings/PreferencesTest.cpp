@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -518,6 +520,36 @@ TEST_F(PreferencesTest, AnUnreadableFileIsKeptBesideTheNewOne) {
         alerts.messages.clear();
         TearDown();
     }
+}
+
+// Keeping unreadable files never stops a save: once every kept name is
+// taken, the oldest kept file gives way to the newest, and the rest stay.
+TEST_F(PreferencesTest, EveryKeptNameTakenTheOldestGivesWay) {
+    constexpr int kOldest = 37;
+    for (int attempt = 1; attempt <= Preferences::PrefsClass::kKeptFiles; ++attempt) {
+        const QString kept = Preferences::PrefsClass::keptName(file(), attempt);
+        {
+            QDir().mkpath(folder());
+            QFile out(kept);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray::number(attempt));
+        }
+        // Kept an hour apart, the one in the middle of the names first.
+        const int age = attempt == kOldest ? 1000 : attempt;
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {1700000000 - age * 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(kept).constData(), times, 0), 0);
+    }
+    writeFile("{");
+    Preferences::Raed();
+    Preferences::pTimeLimit = 9;
+    Preferences::Save();
+    EXPECT_EQ(alerts.messages, QStringList{kError6}) << "no Error 7: the quit wrote";
+    EXPECT_EQ(readObject()["TimeLimit"], 9);
+    for (int attempt = 1; attempt <= Preferences::PrefsClass::kKeptFiles; ++attempt)
+        EXPECT_EQ(contentsOf(Preferences::PrefsClass::keptName(file(), attempt)),
+                  attempt == kOldest ? QByteArray("{") : QByteArray::number(attempt))
+            << attempt;
+    EXPECT_FALSE(QFileInfo::exists(Preferences::PrefsClass::keptName(file(), 101)));
 }
 
 // A link is read and written through only when it and its file are the
