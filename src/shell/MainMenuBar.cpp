@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -136,6 +137,7 @@ QMenu* MainMenuBar::addMenu(const QString& name, const QString& text) {
     action->setProperty(kAutoEnabledProperty, true);
     action->setVisible(true);
     connect(menu, &QMenu::aboutToShow, this, &MainMenuBar::selected);
+    menu->installEventFilter(this);
     m_menus.append(menu);
     return menu;
 }
@@ -297,6 +299,26 @@ void MainMenuBar::updateEditItems() {
         if (widget->isWindow())
             break;
     }
+}
+
+bool MainMenuBar::eventFilter(QObject* watched, QEvent* event) {
+    // Escape closes the menu and gives the keyboard back to the control
+    // that had it, as on other desktops. Left to the toolkit, the keyboard
+    // would stay in the bar, with no title highlighted, until a second
+    // Escape.
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (menu && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+        menu->close();
+        // A bar that holds the keyboard (reached with Alt alone) lets it go
+        // as at its own Escape.
+        if (auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget())) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(bar, &escape);
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QAction* MainMenuBar::item(const QString& name) const {

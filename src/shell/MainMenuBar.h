@@ -47,6 +47,8 @@ signals:
     void selected();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     void Untitled0();
     void Untitled1();
     void Untitled2();
