@@ -33,13 +33,28 @@ public:
     // Whether a control follows the bottom edge of the window.
     bool isAnchoredToBottom(const QWidget* control) const;
 
+    // Narrows the empty bands between the controls locked to the bottom
+    // edge alone, and the one below the lowest of them, by up to amount
+    // pixels in all (each band alike, none below minimumGap), and gives the
+    // room to the controls locked to both top and bottom, which grow by it.
+    // The window keeps its size; a smaller amount than before widens the
+    // bands again, 0 gives them back whole. Controls unlocked from the
+    // bottom edge for the moment keep their places. Returns the pixels taken.
+    int squeezeBottom(int amount, int minimumGap);
+    // The pixels the bands give up now.
+    int squeezed() const { return m_squeezed; }
+
 private:
     struct Anchor {
         QWidget* control;
         Edges edges;
+        // How far the squeeze moved the control down (locked to the bottom
+        // alone) or made it taller (locked to top and bottom).
+        int squeezeShift = 0;
     };
     Anchor* anchorOf(const QWidget* control);
 
     std::vector<Anchor> m_anchors;
     QSize m_layoutSize;
+    int m_squeezed = 0;
 };

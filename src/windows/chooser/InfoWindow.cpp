@@ -272,13 +272,41 @@ void InfoWindow::setBottomAnchor(const std::vector<QWidget*>& controls, bool on)
 
 void InfoWindow::applyAnchors() {
     m_layout.apply(layoutSize());
+    keepTwoRows();
 }
 
-void InfoWindow::setWindowHeight(int height) {
+void InfoWindow::keepTwoRows() {
+    // While the list follows the bottom edge, a window cut shorter than its
+    // layout (a small screen, a large font) costs the list rows down to two
+    // whole ones; past that, the empty bands between the controls below the
+    // list narrow before it gives up more.
+    if (!m_layout.isAnchoredToBottom(m_Listbox1))
+        return;
+    const int twoRows = 2 * m_Listbox1->defaultRowHeight() + 2 * m_Listbox1->frameWidth();
+    const int unsqueezed = m_Listbox1->height() - m_layout.squeezed();
+    m_layout.squeezeBottom(twoRows - unsqueezed, grown(4));
+}
+
+void InfoWindow::setWindowHeight(int height, int minimum) {
+    m_wantedHeight = height;
+    m_wantedMinimum = minimum;
+    setMinimumHeight(minimum);
     resize(width(), height);
+    // Every change of height is fitted to the screen the window is on, so
+    // that no control ends up below its edge: the screen may cut the
+    // window shorter than asked.
+    WindowEx::AdjustWindow(this);
     applyAnchors();
     if (m)
         m->setAnchor(bubbleAnchor());
+}
+
+void InfoWindow::changeWindowHeight(int change) {
+    // A window the screen cut asks again for what its layout wants, so that
+    // room given back (the bubble's, say) goes to the list first; a window
+    // the user made taller keeps the extra.
+    setWindowHeight(qMax(height(), m_wantedHeight) + change,
+                    qMax(minimumHeight(), m_wantedMinimum) + change);
 }
 
 void InfoWindow::resizeEvent(QResizeEvent* event) {

@@ -164,16 +164,24 @@ private:
     // Moves and stretches the anchored controls by the change of the
     // window's size since the last call.
     void applyAnchors();
+    // Gives the list two whole rows where the window is too short for more.
+    void keepTwoRows();
     // A length or a place of the default-font layout, grown with the font.
     int grown(int length) const;
     QRect grown(QRect geometry) const;
-    void setWindowHeight(int height);
+    // Asks for a height and a least height, which the screen may cut.
+    void setWindowHeight(int height, int minimum);
+    // A change of the height asked for: from the height the window has, or
+    // the one asked for last where the screen cut it.
+    void changeWindowHeight(int change);
     void closeWindow(int result);
     QPoint bubbleAnchor() const;
     // The height above the controls: the menu bar and the bubble's room.
     int topHeight() const;
     // Opens (height > 0) or closes the room for the bubble.
     void setBubbleSpace(int height);
+    // Closes the room where no bubble shows.
+    void fitBubbleRoom();
     // The window's size without the bubble's room: what the controls'
     // places follow.
     QSize layoutSize() const;
@@ -209,6 +217,9 @@ private:
     QWidget* m_bubbleSpace = nullptr;
     int m_bubbleSpaceHeight = 0;
     double m_growth = 1.0;
+    // The height and least height last asked for, before the screen's cut.
+    int m_wantedHeight = 0;
+    int m_wantedMinimum = 0;
     AnchorLayout m_layout;
     QString m_fileName;
     QFont m_buttonFont;

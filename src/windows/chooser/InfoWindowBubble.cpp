@@ -157,6 +157,15 @@ void InfoWindow::closeAttachedWindow() {
     removeAttachedWindow();
 }
 
+void InfoWindow::fitBubbleRoom() {
+    // Where the record has just been found to call for no bubble, its room
+    // goes too. A bubble that is only away for a while (behind the details
+    // sheet, which covers the room, or a dialog) keeps it, so that the
+    // window does not jump twice.
+    if (!m)
+        setBubbleSpace(0);
+}
+
 int InfoWindow::topHeight() const {
     return m_barHeight + m_bubbleSpaceHeight;
 }
@@ -170,7 +179,5 @@ void InfoWindow::setBubbleSpace(int height) {
     m_bubbleSpace->setVisible(height > 0);
     // The controls keep their places in the content below the room: the
     // window grows or shrinks by it.
-    const int target = this->height() + change;
-    setMinimumHeight(minimumHeight() + change);
-    setWindowHeight(target);
+    changeWindowHeight(change);
 }

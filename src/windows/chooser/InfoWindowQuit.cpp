@@ -131,6 +131,7 @@ bool InfoWindow::QuitApp(const QFileInfo& app) {
             !IllustratorApp::isOtherVerAppBooted(theFileClass->Determine_Created)) {
             theFileClass->InfoWindowMode = kModeNoWarning;
             closeAttachedWindow();
+            fitBubbleRoom();
         }
     } else if (isPhotoshop) {
         setListAppALLPhotoshop();

@@ -147,15 +147,11 @@ void InfoWindow::SetView(bool refreshOnly) {
     int minimum = h + grown(360);
     if (n > 4)
         minimum = (h + grown(360)) + h * (n - 3) + grown(7);
-    setMinimumHeight(minimum + topHeight());
-    setWindowHeight(minimum + topHeight());
+    setWindowHeight(minimum + topHeight(), minimum + topHeight());
 
     removeAttachedWindow();
     runAttachedWindow();
-    // The room for a bubble goes when the record calls for none; a bubble
-    // that is only away for a while (a sheet, a dialog) keeps it.
-    if (!m)
-        setBubbleSpace(0);
+    fitBubbleRoom();
 
     if (isPhotoshop)
         SetPhotoshopMode();
@@ -166,8 +162,7 @@ void InfoWindow::SetPhotoshopMode() {
                                             m_CancelButton, m_OpenButton, m_Separator1,
                                             m_CheckBox1,    m_CheckBox2,  m_CheckBox3};
     setBottomAnchor(controls, false);
-    setMinimumHeight(m_Separator1->y() + topHeight());
-    setWindowHeight(m_Separator1->y() + topHeight());
+    setWindowHeight(m_Separator1->y() + topHeight(), m_Separator1->y() + topHeight());
     setBottomAnchor(controls, true);
 }
 
@@ -177,12 +172,7 @@ void InfoWindow::ShowOption(bool show, bool smooth) {
                                             m_CancelButton, m_OpenButton, m_Separator1,
                                             m_CheckBox1,    m_CheckBox2,  m_CheckBox3};
     setBottomAnchor(controls, false);
-    const int change = show ? grown(114) : -grown(114);
-    // Raising the minimum may already stretch the window: aim at the height
-    // it had before.
-    const int target = height() + change;
-    setMinimumHeight(minimumHeight() + change);
-    setWindowHeight(target);
+    changeWindowHeight(show ? grown(114) : -grown(114));
     setBottomAnchor({m_Listbox1, m_QuitButton, m_ProgressWheel1, m_CancelButton, m_OpenButton,
                      m_CheckBox1, m_CheckBox2, m_CheckBox3},
                     true);

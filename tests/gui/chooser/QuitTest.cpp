@@ -76,6 +76,29 @@ TEST_F(QuitTest, RunningVersionQuitsWithinTheLimit) {
     EXPECT_FALSE(w.isHidden() && w.result() != 0); // the window stays
 }
 
+// Quitting the other version that kept the document's own from opening
+// takes the bubble away, and its room with it: the icon moves back up
+// under the menu bar and the window is that much shorter.
+TEST_F(QuitTest, QuittingTheOtherVersionTakesTheBubbleAndItsRoom) {
+    auto other = illustrator(QStringLiteral("Adobe Illustrator 2023"), QStringLiteral("27.0.0"));
+    illustrator(QStringLiteral("Adobe Illustrator 2024"), QStringLiteral("28.0.0"));
+    ASSERT_NE(bundles.start(other->appPackege), 0);
+    InfoWindow& w = open(document(QStringLiteral("a.ai"), QStringLiteral("28.0.0"), QString(),
+                                  kModeOtherVersionRunning));
+    ASSERT_TRUE(w.m);
+    const int withBubble = w.height();
+    list().setSelectedRowIndex(0);
+    letProgramsEnd(other->appPackege);
+
+    w.QuitButton_Pressed();
+
+    EXPECT_FALSE(w.m);
+    EXPECT_EQ(w.theFileClass->InfoWindowMode, kModeNoWarning);
+    EXPECT_EQ(topHeight(w), MainMenuBar::barHeight(&w)) << "the bubble's room stayed";
+    EXPECT_EQ(w.Canvas1()->y(), 13);
+    EXPECT_LT(w.height(), withBubble);
+}
+
 TEST_F(QuitTest, VersionAlreadyGoneRunsNoScript) {
     auto app = illustrator(QStringLiteral("Adobe Illustrator 2024"), QStringLiteral("28.0.0"));
     ASSERT_NE(bundles.start(app->appPackege), 0);
