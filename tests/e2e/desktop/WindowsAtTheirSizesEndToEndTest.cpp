@@ -3,8 +3,12 @@
 // the mouse and the keys (xdotool): wherever the window stands, in its
 // default place or dragged to the top of the screen, the warning bubble lies
 // inside it, clear of its title bar and menu bar, and points at the
-// document's icon; F10 opens the File menu and Alt+H the Help menu; the
-// details sheet keeps its buttons on the screen.
+// document's icon; F10 opens the File menu and Alt+H the Help menu, and
+// Escape gives the keyboard back to the chooser's controls; the details
+// sheet keeps its buttons on the screen. After the sheet has closed, and
+// after a running version was quit from the chooser, every control is on
+// the screen, the list shows two whole rows at least, and no empty band is
+// left where no bubble shows.
 //
 // With TAVI_TEST_SCREENSHOTS naming a folder, each set-up leaves its screens
 // there to be looked at.
@@ -131,12 +135,11 @@ protected:
         ShellEndToEnd::TearDown();
     }
 
-    // The program with a document of a known-bad release: the chooser shows
-    // the red bubble with its longest texts.
-    void startChooser() {
+    // The program with a document, by default one of a known-bad release:
+    // the chooser shows the red bubble with its longest texts.
+    void startChooser(const QString& created = QStringLiteral("22.0.0")) {
         const Look& look = GetParam();
-        const QString doc =
-            illustratorDocument(QStringLiteral("Poster.ai"), QStringLiteral("22.0.0"));
+        const QString doc = illustratorDocument(QStringLiteral("Poster.ai"), created);
         QProcessEnvironment env = environment();
         env.remove(QStringLiteral("TAVI_AI_TEST_AUTOCLOSE")); // the test answers
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -166,6 +169,66 @@ protected:
             if (!others.contains(window))
                 return window;
         return {};
+    }
+
+    // The chooser, once it shows: the window that holds its document icon.
+    void waitForChooser() {
+        QRect icon;
+        ASSERT_TRUE(XDesktop::waitFor([&] {
+            icon = place("Canvas1");
+            return !icon.isEmpty() && !(m_chooser = windowAt(icon.center())).isEmpty();
+        })) << "the chooser did not show";
+    }
+
+    // The last thing the test hook said of what (its words after "what ").
+    QString lastSaid(const QString& what) const {
+        QString found;
+        for (const QString& line : log())
+            if (line.startsWith(what + QLatin1Char(' ')))
+                found = line.mid(what.size() + 1);
+        return found;
+    }
+
+    // The control that has the keyboard.
+    QString focus() const { return lastSaid(QStringLiteral("focus")); }
+
+    // Whole rows the chooser's list shows, and the height of one.
+    std::pair<int, int> rows() const {
+        const QStringList v = lastSaid(QStringLiteral("rows Listbox1")).split(QLatin1Char(' '));
+        return {v.value(0).toInt(), v.value(1).toInt()};
+    }
+
+    // The layout's lengths grow with the font as the program grows them:
+    // by the font's pixel size over the default's 12 (96 dots per inch).
+    int grown(int length) const {
+        const double pixels = qRound(GetParam().points * 96.0 / 72.0);
+        return qRound(length * qMax(1.0, pixels / 12.0));
+    }
+
+    // Once the chooser has settled: every control inside the window and on
+    // the screen, and two whole rows at least in the list.
+    void expectEveryControlOnScreen(const char* when) {
+        const QRect screen(0, 0, GetParam().screenWidth, GetParam().screenHeight);
+        static const char* const controls[] = {"Canvas1",    "MoreButton",   "Listbox1",
+                                               "OpenButton", "CancelButton", "QuitButton",
+                                               "CheckBox1",  "CheckBox2",    "CheckBox3"};
+        QString off;
+        QRect window;
+        const auto fits = [&] {
+            off.clear();
+            window = x->geometry(m_chooser);
+            for (const char* name : controls) {
+                const QRect at = place(name);
+                if (at.isEmpty() || !screen.contains(at) || !window.contains(at))
+                    off += QLatin1String(name) + QLatin1Char(' ') +
+                           QString::fromStdString(describe(at)) + QStringLiteral("; ");
+            }
+            return off.isEmpty() && rows().first >= 2 && screen.contains(window);
+        };
+        EXPECT_TRUE(XDesktop::waitFor(fits, 30000))
+            << when << ": window " << describe(window) << ", list of " << rows().first
+            << " whole rows, off the window or the screen: " << off.toStdString();
+        x->shot(shotName(when));
     }
 
     QString shotName(const char* what) const {
@@ -226,6 +289,8 @@ protected:
     // bar's start, the Help menu further right.
     void expectMenuFromKey(const QString& key, bool first, const char* shot) {
         ASSERT_TRUE(x->waitForKeyboard(m_chooser)) << "the chooser did not get the keyboard";
+        ASSERT_TRUE(XDesktop::waitFor([&] { return isControl(m_focus = focus()); }))
+            << "no control of the chooser has the keyboard: " << m_focus.toStdString();
         const QRect bar = place("MainMenuBar");
         const QStringList before = x->windowsOf(m_program->processId());
         x->keys({key});
@@ -246,26 +311,44 @@ protected:
         x->shot(shotName(shot));
         x->keys({QStringLiteral("Escape")});
         ASSERT_TRUE(XDesktop::waitFor([&] { return openMenu(before).isEmpty(); }));
+        // One Escape gives the keyboard back to the control that had it.
+        EXPECT_TRUE(XDesktop::waitFor([&] { return focus() == m_focus; }, 30000))
+            << key.toStdString() << ", Escape: the keyboard is with " << focus().toStdString()
+            << ", not with " << m_focus.toStdString();
+    }
+
+    // A control of the chooser that takes the keyboard.
+    static bool isControl(const QString& name) {
+        static const QStringList controls = {
+            QStringLiteral("Listbox1"),     QStringLiteral("OpenButton"),
+            QStringLiteral("CancelButton"), QStringLiteral("MoreButton"),
+            QStringLiteral("QuitButton"),   QStringLiteral("CheckBox1"),
+            QStringLiteral("CheckBox2"),    QStringLiteral("CheckBox3"),
+            QStringLiteral("IgnoreButton")};
+        return controls.contains(name);
     }
 
     std::unique_ptr<XDesktop> x;
     std::unique_ptr<QProcess> m_program;
     QString m_chooser;
+    // The control that had the keyboard before a menu opened.
+    QString m_focus;
 };
 
 TEST_P(WindowsAtTheirSizes, BubbleMenusAndSheet) {
     startChooser();
-    QRect icon;
-    ASSERT_TRUE(XDesktop::waitFor([&] {
-        icon = place("Canvas1");
-        return !icon.isEmpty() && !(m_chooser = windowAt(icon.center())).isEmpty();
-    })) << "the chooser did not show";
+    waitForChooser();
+    expectEveryControlOnScreen("first-shown");
 
     expectBubbleInPlace("default-place");
     dragToTheTop();
     expectBubbleInPlace("at-the-top");
 
     expectMenuFromKey(QStringLiteral("F10"), true, "file-menu");
+    // Tab, after the menu, walks the chooser's controls, not the menu bar.
+    x->keys({QStringLiteral("Tab")});
+    EXPECT_TRUE(XDesktop::waitFor([&] { return focus() != m_focus && isControl(focus()); }))
+        << "F10, Escape, Tab: the keyboard is with " << focus().toStdString();
     expectMenuFromKey(QStringLiteral("alt+h"), false, "help-menu");
 
     // The details sheet: every button of its bottom row on the screen.
@@ -296,6 +379,42 @@ TEST_P(WindowsAtTheirSizes, BubbleMenusAndSheet) {
     EXPECT_TRUE(XDesktop::waitFor([&] {
         return !x->windowsOf(m_program->processId()).contains(sheet);
     })) << "the sheet did not close";
+    expectEveryControlOnScreen("after-sheet");
+    EXPECT_TRUE(stillRunning(*m_program));
+}
+
+// A document of 2020 while 2021 runs: the chooser warns of the other
+// version in its bubble. Quitting 2021 from the chooser takes the bubble
+// away and the room it had: the document's icon is back under the menu bar.
+TEST_P(WindowsAtTheirSizes, QuittingTheOtherVersion) {
+    ASSERT_NE(bundles.start(il25), 0);
+    startChooser(QStringLiteral("24.0.0"));
+    waitForChooser();
+    const auto iconBelowBar = [&] {
+        return place("Canvas1").top() - place("MainMenuBar").bottom() - 1;
+    };
+    ASSERT_TRUE(XDesktop::waitFor([&] { return iconBelowBar() > grown(13); }))
+        << "no room for the bubble: the icon is " << iconBelowBar() << " below the menu bar";
+    expectEveryControlOnScreen("other-running");
+
+    // A version may be quit where the document may open in it: a higher
+    // one once that is allowed. The list's rows: 2020, 2021 (running), then
+    // the pre-releases.
+    x->click(place("CheckBox1").topLeft() + QPoint(8, place("CheckBox1").height() / 2));
+    const QRect list = place("Listbox1");
+    const int rowHeight = rows().second;
+    x->click(QPoint(list.left() + list.width() / 3, list.top() + 2 + rowHeight + rowHeight / 2));
+    QRect quit;
+    ASSERT_TRUE(XDesktop::waitFor([&] {
+        quit = place("QuitButton");
+        return !quit.isEmpty();
+    }));
+    x->click(quit.center());
+    EXPECT_TRUE(XDesktop::waitFor([&] { return bundles.runningPids(il25).isEmpty(); }))
+        << "2021 was not quit";
+    EXPECT_TRUE(XDesktop::waitFor([&] { return iconBelowBar() == grown(13); }, 30000))
+        << "an empty band is left: the icon is " << iconBelowBar() << " below the menu bar";
+    expectEveryControlOnScreen("other-quit");
     EXPECT_TRUE(stillRunning(*m_program));
 }
 
@@ -312,6 +431,12 @@ INSTANTIATE_TEST_SUITE_P(Looks, WindowsAtTheirSizes,
                                            Look{"ja_9pt_1024x600", 9, true, 1024, 600, false},
                                            Look{"ja_11pt_1024x600", 11, true, 1024, 600, false},
                                            Look{"ja_14pt_1024x600", 14, true, 1024, 600, false},
+                                           Look{"en_9pt_1366x768", 9, false, 1366, 768, false},
+                                           Look{"en_11pt_1366x768", 11, false, 1366, 768, false},
+                                           Look{"en_14pt_1366x768", 14, false, 1366, 768, false},
+                                           Look{"ja_9pt_1366x768", 9, true, 1366, 768, false},
+                                           Look{"ja_11pt_1366x768", 11, true, 1366, 768, false},
+                                           Look{"ja_14pt_1366x768", 14, true, 1366, 768, false},
                                            Look{"ja_11pt_1024x600_dark", 11, true, 1024, 600, true},
                                            Look{"en_14pt_1280x800_dark", 14, false, 1280, 800,
                                                 true}),

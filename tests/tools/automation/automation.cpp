@@ -21,9 +21,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QHeaderView>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QTableView>
 #include <QTimer>
 
 #include <cstdio>
@@ -130,7 +132,11 @@ private:
 
 // Logs the places on the screen of the controls a desktop test looks for:
 // the chooser's document icon and badge, its "more info" button and its
-// menu bar, the details sheet's Close and Detect buttons.
+// menu bar, the details sheet's Close and Detect buttons, and the chooser's
+// list, buttons and options ("place <name> x y width height"; a control
+// that goes from sight is logged at 0 0 0 0). Besides: how many whole rows
+// the chooser's list shows ("rows Listbox1 <rows> <row height>"), and the
+// control that has the keyboard ("focus <name>").
 class PlaceLog final : public QObject {
 public:
     explicit PlaceLog(TestLog& log) : m_log(log) {
@@ -141,33 +147,65 @@ public:
 
 private:
     void poll() {
-        static const char* const names[] = {"Canvas1",     "Canvas2",     "MoreButton",
-                                            "MainMenuBar", "PushButton1", "DetectButton"};
+        static const char* const anywhere[] = {"Canvas1",     "Canvas2",     "MoreButton",
+                                               "MainMenuBar", "PushButton1", "DetectButton"};
+        static const char* const chooserOnly[] = {"Listbox1",   "OpenButton", "CancelButton",
+                                                  "QuitButton", "Separator1", "CheckBox1",
+                                                  "CheckBox2",  "CheckBox3",  "IgnoreButton"};
+        QHash<QString, QRect> seen;
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget* window : windows) {
             if (!window->isVisible())
                 continue;
-            for (const char* name : names) {
+            const auto look = [&](const char* name) {
                 const QWidget* control = window->findChild<QWidget*>(QLatin1String(name));
-                if (!control || !control->isVisible())
-                    continue;
-                const QRect place(control->mapToGlobal(QPoint(0, 0)), control->size());
-                QRect& last = m_last[QLatin1String(name)];
-                if (place == last)
-                    continue;
-                last = place;
-                m_log.write(QStringLiteral("place %1 %2 %3 %4 %5")
-                                .arg(QLatin1String(name))
-                                .arg(place.x())
-                                .arg(place.y())
-                                .arg(place.width())
-                                .arg(place.height()));
+                if (control && control->isVisible())
+                    seen.insert(QLatin1String(name),
+                                QRect(control->mapToGlobal(QPoint(0, 0)), control->size()));
+            };
+            for (const char* name : anywhere)
+                look(name);
+            if (!window->inherits("InfoWindow"))
+                continue;
+            for (const char* name : chooserOnly)
+                look(name);
+            if (const auto* list = window->findChild<QTableView*>(QStringLiteral("Listbox1"))) {
+                const int height = list->verticalHeader()->defaultSectionSize();
+                note(QStringLiteral("rows Listbox1"),
+                     QStringLiteral("%1 %2").arg(list->viewport()->height() / height).arg(height));
             }
         }
+        for (const char* name : anywhere)
+            notePlace(QLatin1String(name), seen.value(QLatin1String(name)));
+        for (const char* name : chooserOnly)
+            notePlace(QLatin1String(name), seen.value(QLatin1String(name)));
+        const QWidget* focus = QApplication::focusWidget();
+        note(QStringLiteral("focus"), focus ? (focus->objectName().isEmpty()
+                                                   ? QLatin1String(focus->metaObject()->className())
+                                                   : focus->objectName())
+                                            : QStringLiteral("none"));
+    }
+
+    void notePlace(const QString& name, const QRect& place) {
+        note(QStringLiteral("place ") + name, QStringLiteral("%1 %2 %3 %4")
+                                                  .arg(place.x())
+                                                  .arg(place.y())
+                                                  .arg(place.width())
+                                                  .arg(place.height()));
+    }
+
+    // Writes "<what> <value>" when the value differs from the last one
+    // written (a control never seen is not written as gone).
+    void note(const QString& what, const QString& value) {
+        const auto last = m_last.constFind(what);
+        if (last == m_last.constEnd() ? value == QLatin1String("0 0 0 0") : *last == value)
+            return;
+        m_last.insert(what, value);
+        m_log.write(what + QLatin1Char(' ') + value);
     }
 
     TestLog& m_log;
-    QHash<QString, QRect> m_last;
+    QHash<QString, QString> m_last;
 };
 
 // The desktop's look that the test asks for.
