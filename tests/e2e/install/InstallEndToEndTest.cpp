@@ -94,6 +94,24 @@ QStringList iconsDrawnBelow(const QString& home) {
     return drawn;
 }
 
+// The paragraph of README.md that starts with intro, and the command shown
+// below it (the indented lines up to the next blank one).
+QString readmeCommand(const QString& intro) {
+    QFile readme(QStringLiteral(TAVI_README));
+    if (!readme.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'));
+    qsizetype at = 0;
+    while (at < lines.size() && !lines[at].startsWith(intro))
+        ++at;
+    while (at < lines.size() && !lines[at].startsWith(QLatin1String("    ")))
+        ++at;
+    QStringList command;
+    for (; at < lines.size() && lines[at].startsWith(QLatin1String("    ")); ++at)
+        command.append(lines[at].mid(4));
+    return command.join(QLatin1Char('\n'));
+}
+
 // The section names of an ELF file: a stripped program has no symbol table
 // and no debugging sections.
 QStringList elfSections(const QString& path) {
@@ -528,6 +546,59 @@ TEST_F(InstallEndToEnd, AnUninstallThroughSudoRemovesTheIconsOfTheUserWhoRanIt) 
     EXPECT_EQ(without(userBefore, everythingBelow(userHome)), QStringList());
     EXPECT_FALSE(
         QFileInfo::exists(userHome + QStringLiteral("/.local/share/Tavi Ai/desktop-icons.txt")));
+}
+
+// The README's command for the icons drawn by earlier versions, which kept
+// no list, on icons of theirs in the layouts of the themes (with names of
+// any bytes), beside the user's own files and folders and a link to a
+// folder elsewhere: the icons go, and the folders they leave empty, and
+// nothing else.
+TEST_F(InstallEndToEnd, TheReadmesCommandForEarlierIconsLeavesNoEmptyFolder) {
+    const QString command =
+        readmeCommand(QStringLiteral("Icons drawn by earlier versions, which kept no list"));
+    ASSERT_TRUE(command.contains(QLatin1String("find"))) << command.toStdString();
+    const QString home = work.path() + QStringLiteral("/home");
+    const QString icons = home + QStringLiteral("/.local/share/icons/");
+    const QString elsewhere = work.path() + QStringLiteral("/elsewhere/mimetypes/");
+    const auto put = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    };
+    for (const char* folder :
+         {"hicolor/16x16/mimetypes/", "hicolor/48x48/mimetypes/", "Testtheme/mimetypes/64/",
+          "Odd\nname/-x/mimetypes/", "Own/32x32/mimetypes/"}) {
+        for (const char* name :
+             {"application-illustrator.png", "application-postscript.png", "image-x-eps.png"})
+            put(icons + QString::fromUtf8(folder) + QLatin1String(name));
+    }
+    // The user's own: an icon beside those, a theme's description, a folder
+    // of the user's that is empty, a folder named like an icon; and a link
+    // to a folder elsewhere that holds a picture of that name.
+    put(icons + QStringLiteral("hicolor/48x48/mimetypes/text-x-own.png"));
+    put(icons + QStringLiteral("Own/index.theme"));
+    ASSERT_TRUE(QDir().mkpath(icons + QStringLiteral("hicolor/48x48/apps")));
+    ASSERT_TRUE(QDir().mkpath(icons + QStringLiteral("hicolor/24x24/mimetypes/image-x-eps.png")));
+    put(elsewhere + QStringLiteral("application-illustrator.png"));
+    ASSERT_TRUE(QFile::link(QFileInfo(elsewhere).absolutePath(), icons + QStringLiteral("Linked")));
+
+    QProcessEnvironment env = user(false);
+    const Outcome ran = run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, env);
+    EXPECT_EQ(ran.exitCode, 0) << ran.err.toStdString();
+    EXPECT_EQ(ran.err, QString());
+    EXPECT_EQ(everythingBelow(icons),
+              (QStringList{"Linked", "Own/", "Own/index.theme", "hicolor/", "hicolor/24x24/",
+                           "hicolor/24x24/mimetypes/", "hicolor/24x24/mimetypes/image-x-eps.png/",
+                           "hicolor/48x48/", "hicolor/48x48/apps/", "hicolor/48x48/mimetypes/",
+                           "hicolor/48x48/mimetypes/text-x-own.png"}));
+    EXPECT_EQ(filesBelow(QFileInfo(elsewhere).absolutePath()),
+              QStringList{"application-illustrator.png"});
+
+    // With nothing else there, the icons' folder goes too.
+    ASSERT_TRUE(QDir(icons).removeRecursively());
+    put(icons + QStringLiteral("hicolor/16x16/mimetypes/application-illustrator.png"));
+    EXPECT_EQ(run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, env).exitCode, 0);
+    EXPECT_EQ(everythingBelow(home + QStringLiteral("/.local/share")), QStringList());
 }
 
 TEST_F(InstallEndToEnd, FoldersAndEntriesOfOthersStay) {
