@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -415,6 +417,37 @@ TEST_F(InstallEndToEnd, AnInstallForEveryUserLeavesOnlyTheSettings) {
     for (const char* folder : {"bin", "etc", "include", "lib", "sbin", "share/man", "src"})
         ASSERT_TRUE(QDir(prefix).mkpath(QLatin1String(folder)));
     installTwiceRunAndUninstall();
+}
+
+// The uninstall takes the icons the program drew, and the settings that
+// say they were imported stay: installed again, the program draws them
+// again at its next start.
+TEST_F(InstallEndToEnd, AReinstallDrawsTheDocumentIconsAgain) {
+    const QString home = work.path() + QStringLiteral("/home");
+    const QString data = home + QStringLiteral("/.local/share/Tavi Ai/");
+    ASSERT_EQ(install().exitCode, 0);
+    runTheInstalledProgramWithIcons();
+    const QStringList drawn = iconsDrawnBelow(home);
+    EXPECT_TRUE(
+        drawn.contains(QStringLiteral("hicolor/48x48/mimetypes/application-illustrator.png")))
+        << drawn.join(QLatin1Char(' ')).toStdString();
+
+    const Outcome removed = uninstall();
+    ASSERT_EQ(removed.exitCode, 0) << removed.out.toStdString() << removed.err.toStdString();
+    EXPECT_EQ(iconsDrawnBelow(home), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("desktop-icons.txt")));
+    QFile settings(data + QStringLiteral("Tavi Ai.pref"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(settings.readAll()).object().value("AppIconVersion"),
+              QStringLiteral("24.0.0"))
+        << "the settings still say the icons were imported";
+
+    ASSERT_EQ(install().exitCode, 0);
+    runTheInstalledProgramWithIcons();
+    EXPECT_EQ(iconsDrawnBelow(home), drawn);
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("desktop-icons.txt")).isFile());
+    ASSERT_EQ(uninstall().exitCode, 0);
+    EXPECT_EQ(iconsDrawnBelow(home), QStringList());
 }
 
 // Run as root through sudo, the uninstall removes the icons of the user who
