@@ -1,7 +1,8 @@
 # Removes an installation of Tavi Ai: every file the install put there, the
 # folders it made (once empty), and the program's entries in the desktop's
 # databases; and the document icons that the program wrote into the icon
-# themes of the user who runs it. Installed beside the program; run it with
+# themes of the user who runs it (through sudo, also of the user who ran
+# sudo). Installed beside the program; run it with
 #     cmake -P <prefix>/lib/tavi-ai/uninstall.cmake
 # Other users' icons and everyone's settings lie in the users' own folders
 # and are theirs to remove (README.md says how).
@@ -20,6 +21,7 @@ endif()
 if(EXISTS "${here}/remove-desktop-icons.cmake")
     include("${here}/remove-desktop-icons.cmake")
     tavi_remove_desktop_icons()
+    tavi_remove_sudo_users_desktop_icons()
 endif()
 file(STRINGS "${here}/installed-files.txt" files)
 file(STRINGS "${here}/installed-folders.txt" folders)

@@ -16,4 +16,11 @@ public:
     // display the default shows nothing and answers true: decoding icons
     // needs the desktop layer.
     virtual bool show(const QString& illustratorIcon, const QString& epsIcon) = 0;
+
+    // Whether the icons shown earlier for this user are gone since, so that
+    // they are to be shown again: an uninstall takes them, and the settings
+    // that say they were imported stay. Asked at every start, so it looks
+    // at little (what show noted, not the icon themes). Without a display
+    // the default answers false: it shows nothing that could go.
+    virtual bool shownIconsGone() = 0;
 };

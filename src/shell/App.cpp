@@ -13,6 +13,7 @@
 #include "inspection/FileInfo.h"
 #include "inspection/ProblemVersions.h"
 #include "platform/AppHost.h"
+#include "platform/DocumentIcons.h"
 #include "platform/Shell.h"
 #include "settings/Preferences.h"
 #include "shell/AboutPanel.h"
@@ -318,7 +319,11 @@ void App::Event_Opening() {
         const IllustratorApp::AppClassPtr newest = IllustratorApp::getMaximumVerAppClass();
         if (!newest)
             return;
-        if (!equalsIgnoringCase(newest->version, Preferences::pAppIconVersion))
+        // The icons drawn for the desktop go with an uninstall, and the
+        // settings that say they were imported stay: a reinstall draws them
+        // again.
+        if (!equalsIgnoringCase(newest->version, Preferences::pAppIconVersion) ||
+            DocumentIcons::instance().shownIconsGone())
             IllustratorApp::getIconFile();
     }
     for (qsizetype i = 0; i <= last; ++i) {

@@ -20,6 +20,7 @@
 #include "platform/AppHost.h"
 #include "platform/ApplicationsFolder.h"
 #include "platform/Clock.h"
+#include "platform/DocumentIcons.h"
 #include "platform/IconProvider.h"
 #include "platform/Keyboard.h"
 #include "platform/ProcessList.h"
@@ -202,6 +203,23 @@ public:
     QList<int> quitCodes;
     int throwsOnQuit = 0;
     int frontmostRequests = 0;
+};
+
+// The desktop's document icons: each pair shown is recorded; whether those
+// shown earlier are gone answers from the test.
+class FakeDocumentIcons : public DocumentIcons {
+public:
+    bool show(const QString& illustratorIcon, const QString& epsIcon) override {
+        shown.append({illustratorIcon, epsIcon});
+        if (whileShowing)
+            whileShowing();
+        return true;
+    }
+    bool shownIconsGone() override { return gone; }
+
+    QList<QStringList> shown;
+    std::function<void()> whileShowing;
+    bool gone = false;
 };
 
 // A picture that remembers what it was made of.

@@ -7,6 +7,7 @@ namespace {
 class NoDocumentIcons final : public DocumentIcons {
 public:
     bool show(const QString&, const QString&) override { return true; }
+    bool shownIconsGone() override { return false; }
 };
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <sys/time.h>
 
 #include "outside/OutsideFile.h"
@@ -30,7 +32,8 @@ QString userDataFolder() {
 // user's ~/.icons, then icons in each data folder (the user's first).
 QStringList iconFolders() {
     QStringList folders{QDir::homePath() + QStringLiteral("/.icons")};
-    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         folders.append(data + QStringLiteral("/icons"));
     return folders;
 }
@@ -74,7 +77,9 @@ QImage drawnAt(const QIcon& icon, int side) {
 // The list of the theme entries written and of the folders made for them,
 // in the program's own data folder, paths relative to the user's data
 // folder (a folder's with a closing slash): the uninstall removes them for
-// the user who runs it. Each import adds to it.
+// the user who runs it, the list too. Each import adds to it, and one that
+// draws nothing leaves it there, empty if need be: that it exists says an
+// import ran for this user since the last uninstall.
 constexpr std::size_t kMaxListSize = 1024 * 1024;
 
 QString listFile(const QString& data) {
@@ -113,18 +118,32 @@ bool record(const QString& data, const QStringList& entries) {
     const QString list = listFile(data);
     QStringList lines;
     std::string old;
-    if (OutsideFile::read(QFile::encodeName(list).toStdString(), kMaxListSize, old) ==
-        OutsideFile::Status::Open)
+    const bool found = OutsideFile::read(QFile::encodeName(list).toStdString(), kMaxListSize,
+                                         old) == OutsideFile::Status::Open;
+    if (found)
         lines = QString::fromUtf8(old).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    bool added = false;
     for (const QString& entry : entries) {
-        if (!lines.contains(entry))
+        if (!lines.contains(entry)) {
             lines.append(entry);
+            added = true;
+        }
     }
+    if (found && !added)
+        return true;
     if (!QDir().mkpath(QFileInfo(list).absolutePath()))
         return false;
     QSaveFile file(list);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') >= 0 && file.commit();
+    const QByteArray text =
+        lines.isEmpty() ? QByteArray() : lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+    return file.open(QIODevice::WriteOnly) && file.write(text) >= 0 && file.commit();
+}
+
+// Nothing at path, not even a link.
+bool absent(const QString& path) {
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) != 0 &&
+           (errno == ENOENT || errno == ENOTDIR);
 }
 
 bool write(const QImage& image, const QString& path) {
@@ -145,9 +164,10 @@ void touch(const QString& folder) {
 } // namespace
 
 QString QtDocumentIcons::illustratorIconName() {
-    const QMimeType type = QMimeDatabase().mimeTypeForName(QStringLiteral("application/illustrator"));
+    const QMimeType type =
+        QMimeDatabase().mimeTypeForName(QStringLiteral("application/illustrator"));
     return type.isValid() && !type.iconName().isEmpty() ? type.iconName()
-                                                         : QStringLiteral("application-illustrator");
+                                                        : QStringLiteral("application-illustrator");
 }
 
 QStringList QtDocumentIcons::themes() {
@@ -202,6 +222,11 @@ bool QtDocumentIcons::show(const QString& illustratorIcon, const QString& /*epsI
     const QString data = userDataFolder();
     if (data.isEmpty())
         return false;
+    // The list is there before the icon is decoded: should the decoding
+    // end the run, or draw nothing, the next start finds the import done
+    // for this user, as the settings say.
+    if (!record(data, {}))
+        return false;
     const QString icons = data + QStringLiteral("/icons");
     const QStringList themeNames = themes();
     // Only the images of the file nearest the sizes written are decoded.
@@ -249,4 +274,37 @@ bool QtDocumentIcons::show(const QString& illustratorIcon, const QString& /*epsI
     if (!written.isEmpty())
         touch(icons);
     return !written.isEmpty();
+}
+
+bool QtDocumentIcons::shownIconsGone() {
+    const QString data = userDataFolder();
+    if (data.isEmpty())
+        return false;
+    std::string text;
+    switch (
+        OutsideFile::read(QFile::encodeName(listFile(data)).toStdString(), kMaxListSize, text)) {
+    case OutsideFile::Status::Missing:
+        // Never imported for this user, or the uninstall took the icons.
+        return true;
+    case OutsideFile::Status::Open:
+        break;
+    default:
+        // A list that cannot be read cannot be written either: an import
+        // would leave it as it is, and run again at every start.
+        return false;
+    }
+    // Gone when none of the pictures listed is there, so that one an import
+    // could not write (into a folder of the user's that is not writable)
+    // does not make every start import again. Where the icons are there,
+    // the first picture ends the look.
+    bool pictures = false;
+    for (const QString& entry :
+         QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (entry.endsWith(QLatin1Char('/')))
+            continue;
+        if (!absent(data + QLatin1Char('/') + entry))
+            return false;
+        pictures = true;
+    }
+    return pictures;
 }

@@ -26,6 +26,10 @@
 class QtDocumentIcons final : public DocumentIcons {
 public:
     bool show(const QString& illustratorIcon, const QString& epsIcon) override;
+    // Gone when the list is missing, or names pictures of which none is
+    // there; a list that names none (the import drew nothing) or cannot be
+    // read keeps them as they are.
+    bool shownIconsGone() override;
 
     // The icon name of Illustrator documents (application/illustrator), as
     // the MIME data gives it.

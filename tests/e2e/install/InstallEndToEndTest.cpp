@@ -7,12 +7,15 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <elf.h>
+#include <unistd.h>
 
 #include "mock/QtPrinters.h"
 #include "mock/TestBundles.h"
@@ -27,7 +30,7 @@ struct Outcome {
 };
 
 Outcome run(const QString& program, const QStringList& arguments,
-        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(program, arguments);
@@ -81,6 +84,36 @@ QStringList without(QStringList items, const QStringList& others) {
     return items;
 }
 
+// The Illustrator document icons drawn into the icon themes of the user at
+// home in home, relative to the themes' folder, sorted.
+QStringList iconsDrawnBelow(const QString& home) {
+    const QString icons = home + QStringLiteral("/.local/share/icons");
+    QStringList drawn;
+    for (const QString& file : filesBelow(icons)) {
+        if (file.endsWith(QLatin1String("/application-illustrator.png")))
+            drawn.append(file);
+    }
+    return drawn;
+}
+
+// The paragraph of README.md that starts with intro, and the command shown
+// below it (the indented lines up to the next blank one).
+QString readmeCommand(const QString& intro) {
+    QFile readme(QStringLiteral(TAVI_README));
+    if (!readme.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'));
+    qsizetype at = 0;
+    while (at < lines.size() && !lines[at].startsWith(intro))
+        ++at;
+    while (at < lines.size() && !lines[at].startsWith(QLatin1String("    ")))
+        ++at;
+    QStringList command;
+    for (; at < lines.size() && lines[at].startsWith(QLatin1String("    ")); ++at)
+        command.append(lines[at].mid(4));
+    return command.join(QLatin1Char('\n'));
+}
+
 // The section names of an ELF file: a stripped program has no symbol table
 // and no debugging sections.
 QStringList elfSections(const QString& path) {
@@ -88,7 +121,7 @@ QStringList elfSections(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("<unreadable>")};
     const QByteArray bytes = file.readAll();
-    if (bytes.size() < qsizetype(sizeof(Elf64_Ehdr)) || !bytes.startsWith("\x7f" "ELF"))
+    if (bytes.size() < qsizetype(sizeof(Elf64_Ehdr)) || !bytes.startsWith("\177ELF"))
         return {QStringLiteral("<no ELF file>")};
     Elf64_Ehdr header;
     memcpy(&header, bytes.constData(), sizeof header);
@@ -136,10 +169,15 @@ protected:
     }
 
     // A fresh user of a desktop whose system data folder is /usr/share,
-    // with the installation's data folder first when given.
-    QProcessEnvironment user(bool withInstallation) const {
+    // with the installation's data folder first when given; at home in
+    // work/home unless another home is given. Whoever ran the tests
+    // through sudo is no user of them.
+    QProcessEnvironment user(bool withInstallation, QString home = {}) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString home = work.path() + QStringLiteral("/home");
+        if (home.isEmpty())
+            home = work.path() + QStringLiteral("/home");
+        for (const char* name : {"SUDO_USER", "SUDO_UID", "SUDO_GID", "SUDO_COMMAND"})
+            env.remove(QLatin1String(name));
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
@@ -195,9 +233,10 @@ protected:
     }
 
     // An Illustrator 24 whose bundle holds its document icons, and one of
-    // its documents, which the installed program, started as the user,
-    // hands to it after it has drawn the icons into the user's themes.
-    void runTheInstalledProgramWithIcons() {
+    // its documents, which the installed program, started as the user
+    // (at home in work/home unless another home is given), hands to it
+    // after it has drawn the icons into the user's themes.
+    void runTheInstalledProgramWithIcons(const QString& home = {}) {
         TestBundles bundles;
         const QFileInfo il24 = bundles.addIllustrator(QStringLiteral("Adobe Illustrator 2020"),
                                                       QStringLiteral("24.0.0"));
@@ -212,7 +251,7 @@ protected:
         const QString made24 = document(QStringLiteral("made by 24.ai"),
                                         "%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 24.0\n"
                                         "%%AI8_CreatorVersion: 24.0.0\n%%EOF\n");
-        QProcessEnvironment env = user(true);
+        QProcessEnvironment env = user(true, home);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TAVI_AI_APPLICATIONS_DIR"), bundles.path());
         const QString runtime = work.path() + QStringLiteral("/runtime");
@@ -222,7 +261,9 @@ protected:
         env.insert(QLatin1String(Automation::kModuleVariable),
                    QStringLiteral(TAVI_TOOLS_DIR "/automation.so"));
         env.insert(QStringLiteral("TAVI_AI_TEST_AUTOCLOSE"), QStringLiteral("0"));
+        // The driver adds to its log: this run's alone.
         const QString log = work.path() + QStringLiteral("/test.log");
+        QFile::remove(log);
         env.insert(QStringLiteral("TAVI_AI_TEST_LOG"), log);
         const Outcome ran = run(prefix + QStringLiteral("/bin/tavi-ai"), {made24}, env);
         QFile said(log);
@@ -313,7 +354,8 @@ TEST_F(InstallEndToEnd, InstallsWhatTheDesktopNeedsAndUninstallsToNothing) {
     const QString home = prefix + QStringLiteral("/lib/tavi-ai/");
     QFile list(home + QStringLiteral("installed-files.txt"));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-    QStringList listed = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList listed =
+        QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString& file : listed) {
         ASSERT_TRUE(file.startsWith(prefix + QLatin1Char('/'))) << file.toStdString();
         file = file.mid(prefix.size() + 1);
@@ -358,7 +400,8 @@ TEST_F(InstallEndToEnd, InstallsWhatTheDesktopNeedsAndUninstallsToNothing) {
     // The uninstall leaves nothing: the prefix did not exist before.
     const Outcome removed = uninstall();
     ASSERT_EQ(removed.exitCode, 0) << removed.out.toStdString() << removed.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(prefix)) << filesBelow(prefix).join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(prefix))
+        << filesBelow(prefix).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(filesBelow(work.path() + QStringLiteral("/opt")), QStringList());
 }
 
@@ -374,6 +417,221 @@ TEST_F(InstallEndToEnd, AnInstallForEveryUserLeavesOnlyTheSettings) {
     for (const char* folder : {"bin", "etc", "include", "lib", "sbin", "share/man", "src"})
         ASSERT_TRUE(QDir(prefix).mkpath(QLatin1String(folder)));
     installTwiceRunAndUninstall();
+}
+
+// The uninstall takes the icons the program drew, and the settings that
+// say they were imported stay: installed again, the program draws them
+// again at its next start.
+TEST_F(InstallEndToEnd, AReinstallDrawsTheDocumentIconsAgain) {
+    const QString home = work.path() + QStringLiteral("/home");
+    const QString data = home + QStringLiteral("/.local/share/Tavi Ai/");
+    ASSERT_EQ(install().exitCode, 0);
+    runTheInstalledProgramWithIcons();
+    const QStringList drawn = iconsDrawnBelow(home);
+    EXPECT_TRUE(
+        drawn.contains(QStringLiteral("hicolor/48x48/mimetypes/application-illustrator.png")))
+        << drawn.join(QLatin1Char(' ')).toStdString();
+
+    const Outcome removed = uninstall();
+    ASSERT_EQ(removed.exitCode, 0) << removed.out.toStdString() << removed.err.toStdString();
+    EXPECT_EQ(iconsDrawnBelow(home), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("desktop-icons.txt")));
+    QFile settings(data + QStringLiteral("Tavi Ai.pref"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(settings.readAll()).object().value("AppIconVersion"),
+              QStringLiteral("24.0.0"))
+        << "the settings still say the icons were imported";
+
+    ASSERT_EQ(install().exitCode, 0);
+    runTheInstalledProgramWithIcons();
+    EXPECT_EQ(iconsDrawnBelow(home), drawn);
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("desktop-icons.txt")).isFile());
+    ASSERT_EQ(uninstall().exitCode, 0);
+    EXPECT_EQ(iconsDrawnBelow(home), QStringList());
+}
+
+// Run as root through sudo, the uninstall removes the icons of the user who
+// ran sudo as well, as that user, in the home the password database gives
+// (here a copy of it, seen only by the uninstall, through a mount of its
+// own, with a user at home in the test's folder): what that user's folders
+// hold leads it to nothing that user could not remove.
+TEST_F(InstallEndToEnd, AnUninstallThroughSudoRemovesTheIconsOfTheUserWhoRanIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "an uninstall through sudo runs as root";
+    const QString unshare = tool("unshare");
+    if (unshare.isEmpty() || tool("setpriv").isEmpty() || tool("getent").isEmpty() ||
+        run(unshare, {QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                      QStringLiteral("private"), QStringLiteral("true")})
+                .exitCode != 0)
+        GTEST_SKIP() << "needs unshare, a mount namespace, setpriv and getent (util-linux)";
+    const uid_t uid = 65534; // the user's number, and its group's
+    const QString name = QStringLiteral("tavi-sudo-user");
+    // The user who ran sudo reaches the installation and that user's home.
+    ASSERT_TRUE(QFile::setPermissions(work.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                       QFile::ExeOwner | QFile::ReadOther |
+                                                       QFile::ExeOther));
+    prefix = work.path() + QStringLiteral("/usr/local");
+    const QString rootHome = work.path() + QStringLiteral("/home");
+    const QString userHome = work.path() + QStringLiteral("/user");
+    const QString userIcons = userHome + QStringLiteral("/.local/share/icons/");
+    ASSERT_TRUE(QDir(userIcons).mkpath(QStringLiteral("hicolor/48x48/mimetypes")));
+    QFile own(userIcons + QStringLiteral("hicolor/48x48/mimetypes/text-x-own.png"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.close();
+    const QStringList userBefore = everythingBelow(userHome);
+
+    ASSERT_EQ(install().exitCode, 0);
+    runTheInstalledProgramWithIcons(rootHome);
+    runTheInstalledProgramWithIcons(userHome);
+    ASSERT_FALSE(iconsDrawnBelow(rootHome).isEmpty());
+    ASSERT_FALSE(iconsDrawnBelow(userHome).isEmpty());
+    // One of the user's folders of icons the program drew into turned into
+    // a link to a folder of the system's with a picture of that name.
+    const QString system = work.path() + QStringLiteral("/system/mimetypes");
+    ASSERT_TRUE(QDir().mkpath(system));
+    QFile systems(system + QStringLiteral("/application-illustrator.png"));
+    ASSERT_TRUE(systems.open(QIODevice::WriteOnly));
+    systems.close();
+    const QString planted = userIcons + QStringLiteral("hicolor/16x16/mimetypes");
+    ASSERT_TRUE(QDir(planted).removeRecursively());
+    ASSERT_TRUE(QFile::link(system, planted));
+    // The user's home is the user's.
+    const Outcome chowned = run(tool("chown"), {QStringLiteral("-R"), QStringLiteral("-h"),
+                                                QStringLiteral("%1:%1").arg(uid), userHome});
+    ASSERT_EQ(chowned.exitCode, 0) << chowned.err.toStdString();
+
+    // The password database as the uninstall sees it: that user's number
+    // names the user at home in the test's folder.
+    QFile passwd(QStringLiteral("/etc/passwd"));
+    ASSERT_TRUE(passwd.open(QIODevice::ReadOnly));
+    QByteArray users;
+    for (const QByteArray& line : passwd.readAll().split('\n')) {
+        if (!line.isEmpty() && line.split(':').value(2) != QByteArray::number(uid))
+            users += line + '\n';
+    }
+    users += QStringLiteral("%1:x:%2:%2::%3:/bin/sh\n").arg(name).arg(uid).arg(userHome).toUtf8();
+    QFile copy(work.path() + QStringLiteral("/passwd"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(users);
+    copy.close();
+    // Root's environment under sudo: root's home, and who ran sudo.
+    const auto throughSudo = [&](const QString& sudoUser, const QStringList& command) {
+        QProcessEnvironment env = user(true, rootHome);
+        env.insert(QStringLiteral("SUDO_USER"), sudoUser);
+        env.insert(QStringLiteral("SUDO_UID"), QString::number(uid));
+        env.insert(QStringLiteral("SUDO_GID"), QString::number(uid));
+        return run(unshare,
+                   QStringList{QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                               QStringLiteral("private"), QStringLiteral("--"),
+                               QStringLiteral("sh"), QStringLiteral("-c"),
+                               QStringLiteral("mount --bind \"$0\" /etc/passwd && exec \"$@\""),
+                               copy.fileName()} +
+                       command,
+                   env);
+    };
+    // A machine whose names do not come from /etc/passwd alone (a cache
+    // of them), or whose temporary folder lets nobody else in, cannot
+    // stage this.
+    const Outcome known =
+        throughSudo(name, {tool("getent"), QStringLiteral("passwd"), QString::number(uid)});
+    if (!known.out.contains(userHome))
+        GTEST_SKIP() << "the password database does not come from /etc/passwd alone";
+    for (QFileInfo folder(work.path()); !folder.isRoot(); folder.setFile(folder.absolutePath())) {
+        if (!folder.permission(QFile::ExeOther))
+            GTEST_SKIP() << "other users cannot reach " << folder.filePath().toStdString();
+    }
+
+    // A name that is not the one of that number removes nothing, and says
+    // what the user runs instead.
+    const QString driver = work.path() + QStringLiteral("/sudo-user.cmake");
+    QFile script(driver);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("include(\"" + prefix.toUtf8() +
+                 "/lib/tavi-ai/remove-desktop-icons.cmake\")\n"
+                 "tavi_remove_sudo_users_desktop_icons()\n");
+    script.close();
+    const QStringList drawn = iconsDrawnBelow(userHome);
+    const Outcome refused =
+        throughSudo(QStringLiteral("someone-else"),
+                    {QStringLiteral(TAVI_CMAKE_COMMAND), QStringLiteral("-P"), driver});
+    EXPECT_EQ(refused.exitCode, 0) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("remove-desktop-icons.cmake")))
+        << refused.err.toStdString();
+    EXPECT_EQ(iconsDrawnBelow(userHome), drawn);
+
+    const Outcome removed =
+        throughSudo(name, {QStringLiteral(TAVI_CMAKE_COMMAND), QStringLiteral("-P"),
+                           prefix + QStringLiteral("/lib/tavi-ai/uninstall.cmake")});
+    ASSERT_EQ(removed.exitCode, 0) << removed.out.toStdString() << removed.err.toStdString();
+    EXPECT_TRUE(removed.out.contains(QStringLiteral("Removing the document icons of ") + name))
+        << removed.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(prefix));
+    EXPECT_EQ(iconsDrawnBelow(rootHome), QStringList()) << "root's";
+    EXPECT_TRUE(QFileInfo(systems.fileName()).isFile()) << "the system's picture stays";
+    // The user's home holds what it held, the settings, and the link with
+    // the folders it lies in.
+    QStringList left = without(everythingBelow(userHome), userBefore);
+    left.removeIf([](const QString& item) {
+        return item.startsWith(QLatin1String(".local/share/Tavi Ai/"));
+    });
+    EXPECT_EQ(left, (QStringList{".local/share/icons/hicolor/16x16/",
+                                 ".local/share/icons/hicolor/16x16/mimetypes"}));
+    EXPECT_EQ(without(userBefore, everythingBelow(userHome)), QStringList());
+    EXPECT_FALSE(
+        QFileInfo::exists(userHome + QStringLiteral("/.local/share/Tavi Ai/desktop-icons.txt")));
+}
+
+// The README's command for the icons drawn by earlier versions, which kept
+// no list, on icons of theirs in the layouts of the themes (with names of
+// any bytes), beside the user's own files and folders and a link to a
+// folder elsewhere: the icons go, and the folders they leave empty, and
+// nothing else.
+TEST_F(InstallEndToEnd, TheReadmesCommandForEarlierIconsLeavesNoEmptyFolder) {
+    const QString command =
+        readmeCommand(QStringLiteral("Icons drawn by earlier versions, which kept no list"));
+    ASSERT_TRUE(command.contains(QLatin1String("find"))) << command.toStdString();
+    const QString home = work.path() + QStringLiteral("/home");
+    const QString icons = home + QStringLiteral("/.local/share/icons/");
+    const QString elsewhere = work.path() + QStringLiteral("/elsewhere/mimetypes/");
+    const auto put = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    };
+    for (const char* folder :
+         {"hicolor/16x16/mimetypes/", "hicolor/48x48/mimetypes/", "Testtheme/mimetypes/64/",
+          "Odd\nname/-x/mimetypes/", "Own/32x32/mimetypes/"}) {
+        for (const char* name :
+             {"application-illustrator.png", "application-postscript.png", "image-x-eps.png"})
+            put(icons + QString::fromUtf8(folder) + QLatin1String(name));
+    }
+    // The user's own: an icon beside those, a theme's description, a folder
+    // of the user's that is empty, a folder named like an icon; and a link
+    // to a folder elsewhere that holds a picture of that name.
+    put(icons + QStringLiteral("hicolor/48x48/mimetypes/text-x-own.png"));
+    put(icons + QStringLiteral("Own/index.theme"));
+    ASSERT_TRUE(QDir().mkpath(icons + QStringLiteral("hicolor/48x48/apps")));
+    ASSERT_TRUE(QDir().mkpath(icons + QStringLiteral("hicolor/24x24/mimetypes/image-x-eps.png")));
+    put(elsewhere + QStringLiteral("application-illustrator.png"));
+    ASSERT_TRUE(QFile::link(QFileInfo(elsewhere).absolutePath(), icons + QStringLiteral("Linked")));
+
+    QProcessEnvironment env = user(false);
+    const Outcome ran = run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, env);
+    EXPECT_EQ(ran.exitCode, 0) << ran.err.toStdString();
+    EXPECT_EQ(ran.err, QString());
+    EXPECT_EQ(everythingBelow(icons),
+              (QStringList{"Linked", "Own/", "Own/index.theme", "hicolor/", "hicolor/24x24/",
+                           "hicolor/24x24/mimetypes/", "hicolor/24x24/mimetypes/image-x-eps.png/",
+                           "hicolor/48x48/", "hicolor/48x48/apps/", "hicolor/48x48/mimetypes/",
+                           "hicolor/48x48/mimetypes/text-x-own.png"}));
+    EXPECT_EQ(filesBelow(QFileInfo(elsewhere).absolutePath()),
+              QStringList{"application-illustrator.png"});
+
+    // With nothing else there, the icons' folder goes too.
+    ASSERT_TRUE(QDir(icons).removeRecursively());
+    put(icons + QStringLiteral("hicolor/16x16/mimetypes/application-illustrator.png"));
+    EXPECT_EQ(run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, env).exitCode, 0);
+    EXPECT_EQ(everythingBelow(home + QStringLiteral("/.local/share")), QStringList());
 }
 
 TEST_F(InstallEndToEnd, FoldersAndEntriesOfOthersStay) {
@@ -417,7 +675,8 @@ TEST_F(InstallEndToEnd, AStagedInstallNamesTheFinalPlaceAndLeavesTheDatabasesToT
     QFile entry(stage + QStringLiteral("/usr/share/applications/tavi-ai.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     EXPECT_TRUE(entry.readAll().split('\n').contains("Exec=/usr/bin/tavi-ai %F"));
-    EXPECT_FALSE(QFileInfo::exists(stage + QStringLiteral("/usr/share/applications/mimeinfo.cache")));
+    EXPECT_FALSE(
+        QFileInfo::exists(stage + QStringLiteral("/usr/share/applications/mimeinfo.cache")));
     EXPECT_FALSE(QFileInfo::exists(stage + QStringLiteral("/usr/share/mime/mime.cache")));
     QFile list(stage + QStringLiteral("/usr/lib/tavi-ai/installed-files.txt"));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
@@ -441,11 +700,12 @@ TEST_F(InstallEndToEnd, OnlyIllustratorDocumentsGoToTheProgram) {
     const QString ai = document(QStringLiteral("a.ai"), "%PDF-1.6\n%\xe2\xe3\xcf\xd3\n");
     const QString pdf = document(QStringLiteral("plain.pdf"), "%PDF-1.4\n%%EOF\n");
     const QString ps = document(QStringLiteral("plain.ps"), "%!PS-Adobe-3.0\nshowpage\n");
-    const QString eps = document(QStringLiteral("plain.eps"),
-                                 "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1 1\n");
+    const QString eps =
+        document(QStringLiteral("plain.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1 1\n");
     const auto typeOf = [&](const QString& file, bool withInstallation) {
-        return run(gio, {QStringLiteral("info"), QStringLiteral("-a"),
-                         QStringLiteral("standard::content-type"), file},
+        return run(gio,
+                   {QStringLiteral("info"), QStringLiteral("-a"),
+                    QStringLiteral("standard::content-type"), file},
                    user(withInstallation))
             .out.section(QStringLiteral("standard::content-type: "), 1)
             .trimmed();

@@ -155,20 +155,27 @@ TEST_F(ShellTest, IconsImportedOnANewBuildOrANewerIllustrator) {
     QTemporaryDir resources;
     host.resources = resources.path();
     const QString imported = IllustratorApp::iconFolderForUser() + QStringLiteral("/ai_eps.icns");
+    FakeDocumentIcons desktop;
+    const DocumentIcons::ScopedOverride useDesktop(&desktop);
     const struct {
         qint64 savedBuild;
         const char* iconVersion;
+        bool iconsGone;
         bool imports;
     } cases[] = {
-        {0, "25.0.0", true},    // first launch ever
-        {190, "25.0.0", false}, // nothing changed since the last import
-        {190, "25.0.0 ", true}, // a version that differs
-        {190, "24.0.0", true},  // a newer Illustrator was installed
-        {189, "25.0.0", true},  // a new build of this program
+        {0, "25.0.0", false, true},    // first launch ever
+        {190, "25.0.0", false, false}, // nothing changed since the last import
+        {190, "25.0.0 ", false, true}, // a version that differs
+        {190, "24.0.0", false, true},  // a newer Illustrator was installed
+        {189, "25.0.0", false, true},  // a new build of this program
+        {190, "25.0.0", true, true},   // the icons drawn went with an uninstall
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.iconVersion);
+        SCOPED_TRACE(c.iconsGone ? "icons gone" : "icons there");
         alerts.dialogs.clear();
+        desktop.shown.clear();
+        desktop.gone = c.iconsGone;
         QFile::remove(imported);
         SettingsDefaults::restore();
         Preferences::pNonReleaseVersion = c.savedBuild;
@@ -179,6 +186,7 @@ TEST_F(ShellTest, IconsImportedOnANewBuildOrANewerIllustrator) {
             QFile::remove(Preferences::Prefs->fileLocation());
         app->Event_Opening();
         EXPECT_EQ(QFile::exists(imported), c.imports);
+        EXPECT_EQ(desktop.shown.size(), c.imports ? 1 : 0) << "the desktop shows them again";
         EXPECT_TRUE(QDir(resources.path()).isEmpty()) << "the program's bundle stays as it is";
     }
 }

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "mock/QtPrinters.h"
 #include "mock/TestEnvironment.h"
 #include "platform/AppHost.h"
@@ -169,8 +171,7 @@ TEST_F(DocumentIconsTest, TheEntriesAndTheFoldersMadeForThemAreListed) {
          {"icons/", "icons/hicolor/", "icons/hicolor/48x48/", "icons/hicolor/48x48/mimetypes/"})
         expected.removeOne(QLatin1String(before));
     expected.prepend(QStringLiteral("icons/Gone/16x16/mimetypes/application-illustrator.png"));
-    EXPECT_EQ(lines.size(), QSet<QString>(lines.begin(), lines.end()).size())
-        << "each entry once";
+    EXPECT_EQ(lines.size(), QSet<QString>(lines.begin(), lines.end()).size()) << "each entry once";
     QStringList sortedLines = lines;
     sortedLines.sort();
     expected.sort();
@@ -189,9 +190,89 @@ TEST_F(DocumentIconsTest, FilesThatAreNoIconsChangeNothing) {
     QtDocumentIcons icons;
     EXPECT_FALSE(icons.show(junk.fileName(), dir.filePath("missing.icns")));
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/icons"))) << "no entry of any theme";
-    EXPECT_FALSE(QFileInfo::exists(data + QLatin1Char('/') + AppHost::instance().executableName() +
-                                   QStringLiteral("/desktop-icons.txt")))
-        << "nothing listed";
+    const QFileInfo list(data + QLatin1Char('/') + AppHost::instance().executableName() +
+                         QStringLiteral("/desktop-icons.txt"));
+    EXPECT_TRUE(list.isFile()) << "the import ran for this user";
+    EXPECT_EQ(list.size(), 0) << "nothing listed";
+    EXPECT_FALSE(icons.shownIconsGone()) << "the next start does not try the same file again";
+}
+
+// At start-up the program draws the icons again where those it drew are
+// gone, as its list tells: the uninstall took the list with them, or the
+// user deleted every picture. A list that names none (an import that drew
+// nothing), or one that cannot be read, keeps them as they are.
+TEST_F(DocumentIconsTest, TheIconsAreGoneWhenNoPictureListedIsThere) {
+    writeIcns(dir.filePath("ai_ai_primary.icns"), QColor(200, 30, 40));
+    const QString list = data + QLatin1Char('/') + AppHost::instance().executableName() +
+                         QStringLiteral("/desktop-icons.txt");
+    const QString name = QtDocumentIcons::illustratorIconName() + QStringLiteral(".png");
+    const QString large =
+        entry(QStringLiteral("hicolor/256x256/mimetypes"), QtDocumentIcons::illustratorIconName());
+    const auto picturesBelow = [&] {
+        QStringList found;
+        QDirIterator it(data + QStringLiteral("/icons"), {name}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found.append(it.next());
+        return found;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool gone;
+    } cases[] = {
+        {"as drawn", [] {}, false},
+        {"all pictures deleted",
+         [&] {
+             for (const QString& picture : picturesBelow())
+                 QFile::remove(picture);
+         },
+         true},
+        {"one picture left",
+         [&] {
+             for (const QString& picture : picturesBelow()) {
+                 if (picture != large)
+                     QFile::remove(picture);
+             }
+         },
+         false},
+        {"a link left in place of one",
+         [&] {
+             for (const QString& picture : picturesBelow())
+                 QFile::remove(picture);
+             QFile::link(dir.filePath("nowhere"), large);
+         },
+         false},
+        {"the list deleted", [&] { QFile::remove(list); }, true},
+        {"a list naming folders only",
+         [&] {
+             for (const QString& picture : picturesBelow())
+                 QFile::remove(picture);
+             QFile file(list);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("icons/\nicons/hicolor/\n");
+         },
+         false},
+        {"a list that is a folder",
+         [&] {
+             for (const QString& picture : picturesBelow())
+                 QFile::remove(picture);
+             QFile::remove(list);
+             QDir().mkpath(list);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(data + QStringLiteral("/icons")).removeRecursively();
+        QDir(list).removeRecursively();
+        QFile::remove(list);
+        QtDocumentIcons icons;
+        ASSERT_TRUE(icons.show(dir.filePath("ai_ai_primary.icns"), dir.filePath("ai_eps.icns")));
+        ASSERT_FALSE(picturesBelow().isEmpty());
+        c.change();
+        EXPECT_EQ(icons.shownIconsGone(), c.gone);
+    }
 }
 
 } // namespace

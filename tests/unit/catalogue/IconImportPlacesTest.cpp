@@ -36,18 +36,6 @@ public:
     int runs = 0;
 };
 
-class FakeDocumentIcons : public DocumentIcons {
-public:
-    bool show(const QString& illustratorIcon, const QString& epsIcon) override {
-        shown.append({illustratorIcon, epsIcon});
-        if (whileShowing)
-            whileShowing();
-        return true;
-    }
-    QList<QStringList> shown;
-    std::function<void()> whileShowing;
-};
-
 QByteArray contents(const QString& path) {
     // Never through a link: one to a device would read for ever.
     if (QFileInfo(path).isSymLink() || !QFileInfo(path).isFile())
