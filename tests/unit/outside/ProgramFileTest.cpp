@@ -71,6 +71,7 @@ TEST(ProgramFileLine, TakenAsTheSystemTakesIt) {
         {"#!/bin/sh\r\n", Line{"/bin/sh\r", std::nullopt}},
         {std::string("#!/bin/sh -a\0b\n", 15), Line{"/bin/sh", "-a"}},
         {std::string("#!/bin/sh\0 -a\n", 14), Line{"/bin/sh", std::nullopt}},
+        {std::string("#!/bin/sh \0-a\n", 14), Line{"/bin/sh", ""}},
         {"#!relative x\n", Line{"relative", "x"}},
         // The line ends where the bytes read do, before the last.
         {longArgument, Line{"/bin/sh", std::string(ProgramFile::kLineBytes - 11, 'x')}},
