@@ -19,11 +19,12 @@ namespace {
 class ListedProcesses final : public ProcessList {
 public:
     QList<RunningProcess> processes() override { return running; }
-    bool runsFile(qint64 pid, const QString& file) override {
+    bool runs(qint64 pid, const ProgramFile& program) override {
         for (const RunningProcess& process : running) {
             if (process.pid == pid)
                 return QFileInfo(process.executable).canonicalFilePath() ==
-                       QFileInfo(file).canonicalFilePath();
+                       QFileInfo(QFile::decodeName(QByteArray::fromStdString(program.path())))
+                           .canonicalFilePath();
         }
         return false;
     }

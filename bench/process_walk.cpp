@@ -87,9 +87,9 @@ void BM_ProcessListWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessListWalk)->Unit(benchmark::kMillisecond);
 
-// One whole running test of a bundle that does not run: its Info.plist, the
-// walk, the comparison with every process.
-void BM_RunningTestOneWalk(benchmark::State& state) {
+// One whole running test of a bundle that does not run: its Info.plist, its
+// executable's first line, the walk, the comparison with every process.
+void runningTest(benchmark::State& state, const QByteArray& executable) {
     ensureSleepers();
     QTemporaryDir dir;
     const QString bundle = dir.path() + QStringLiteral("/Adobe Illustrator.app");
@@ -101,11 +101,23 @@ void BM_RunningTestOneWalk(benchmark::State& state) {
     plist.close();
     QFile exe(bundle + QStringLiteral("/Contents/MacOS/Adobe Illustrator"));
     exe.open(QIODevice::WriteOnly);
+    exe.write(executable);
     exe.close();
     const QFileInfo info(bundle);
     for (auto _ : state)
         benchmark::DoNotOptimize(RunningBundles::isRunning(info));
 }
+
+void BM_RunningTestOneWalk(benchmark::State& state) {
+    runningTest(state, QByteArray());
+}
 BENCHMARK(BM_RunningTestOneWalk)->Unit(benchmark::kMillisecond);
+
+// The same for a script whose interpreter every sleeper runs: the most a
+// script's test can cost, the arguments of each process read.
+void BM_RunningTestOneWalkEveryProcessAnInterpreter(benchmark::State& state) {
+    runningTest(state, "#!/bin/sleep\n");
+}
+BENCHMARK(BM_RunningTestOneWalkEveryProcessAnInterpreter)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -130,6 +130,24 @@ bool OutsideFile::readAll(std::string& bytes, std::size_t cap) {
     return true;
 }
 
+bool OutsideFile::readStart(std::string& bytes, std::size_t count) {
+    bytes.assign(count, '\0');
+    std::size_t filled = 0;
+    while (m_fd >= 0 && filled < count) {
+        const ssize_t got =
+            ::pread(m_fd, bytes.data() + filled, count - filled, static_cast<off_t>(filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail(Status::Failed, errno);
+        if (got <= 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(m_fd >= 0 ? filled : 0);
+    return m_fd >= 0;
+}
+
 OutsideFile::Status OutsideFile::read(const std::string& path, std::size_t cap, std::string& bytes,
                                       int* error) {
     OutsideFile file(path);

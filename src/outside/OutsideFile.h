@@ -48,6 +48,10 @@ public:
     // with the status TooLarge (or Failed after a read error) and bytes empty.
     bool readAll(std::string& bytes, std::size_t cap);
 
+    // The first count bytes, or the whole contents when they are fewer;
+    // false after a read error (status Failed), with bytes empty.
+    bool readStart(std::string& bytes, std::size_t count);
+
     // Opens path and reads it whole within cap: the status says how it went
     // (Open when bytes holds the contents).
     static Status read(const std::string& path, std::size_t cap, std::string& bytes,

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -68,15 +69,17 @@ std::string folderOf(pid_t pid) {
     return "/proc/" + std::to_string(pid);
 }
 
-// Reads a small /proc file whole; nothing when it cannot be read.
-std::optional<std::string> readAll(const std::string& path) {
+// Reads a small /proc file whole, or its first cap bytes; nothing when it
+// cannot be read.
+std::optional<std::string> readAll(const std::string& path, size_t cap = SIZE_MAX) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
     std::string content;
     char buffer[16384];
     ssize_t length = 0;
-    while ((length = ::read(fd, buffer, sizeof buffer)) != 0) {
+    while (content.size() < cap &&
+           (length = ::read(fd, buffer, std::min(sizeof buffer, cap - content.size()))) != 0) {
         if (length < 0) {
             if (errno == EINTR)
                 continue;
@@ -264,17 +267,61 @@ bool ProcessTable::runsFile(pid_t pid, dev_t device, ino_t inode) {
     return ::stat(link, &running) == 0 && running.st_dev == device && running.st_ino == inode;
 }
 
-bool ProcessTable::anyRunsFile(dev_t device, ino_t inode) {
+std::optional<std::string> ProcessTable::executable(pid_t pid) {
+    if (pid <= 0)
+        return std::nullopt;
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/%d/exe", static_cast<int>(pid));
+    char target[PATH_MAX];
+    const ssize_t read = ::readlink(link, target, sizeof target);
+    if (read <= 0 || read >= static_cast<ssize_t>(sizeof target))
+        return std::nullopt;
+    return std::string(target, static_cast<size_t>(read));
+}
+
+std::optional<std::vector<std::string>> ProcessTable::arguments(pid_t pid, size_t count) {
+    if (pid <= 0)
+        return std::nullopt;
+    const std::optional<std::string> block = readAll(folderOf(pid) + "/cmdline", kArgumentBytes);
+    if (!block)
+        return std::nullopt;
+    return splitArguments(*block, count);
+}
+
+std::vector<std::string> ProcessTable::splitArguments(std::string_view block, size_t count) {
+    std::vector<std::string> result;
+    size_t start = 0;
+    while (result.size() < count) {
+        const size_t end = block.find('\0', start);
+        if (end == std::string_view::npos)
+            break;
+        result.emplace_back(block.substr(start, end - start));
+        start = end + 1;
+    }
+    return result;
+}
+
+bool ProcessTable::namesFile(pid_t pid, const std::string& path, dev_t device, ino_t inode) {
+    if (pid <= 0 || path.empty())
+        return false;
+    // The process's working folder as a link in /proc leads where the
+    // process itself would be led, even when it has been renamed since.
+    const std::string reached = path.front() == '/' ? path : folderOf(pid) + "/cwd/" + path;
+    struct stat file {};
+    return ::stat(reached.c_str(), &file) == 0 && file.st_dev == device && file.st_ino == inode;
+}
+
+bool ProcessTable::anyProcess(const std::function<bool(pid_t)>& holds) {
     // Ids are handed out in rising order (until they wrap), so the
     // processes started just before this one hold the ids just below its
     // own. A look-up of an id that no process holds fails at once.
     const pid_t self = ::getpid();
     const pid_t lowest = std::max<pid_t>(1, self - (kRecentIds - 1));
     for (pid_t pid = self; pid >= lowest; --pid) {
-        if (runsFile(pid, device, inode))
+        if (holds(pid))
             return true;
     }
-    // Listing the names is cheap; a look at a process's executable is not.
+    // Listing the names is cheap; a look at a process is not.
     std::vector<pid_t> pids;
     pids.reserve(1024);
     forEachProcess([&](int, const char*, pid_t pid) {
@@ -283,8 +330,7 @@ bool ProcessTable::anyRunsFile(dev_t device, ino_t inode) {
         return true;
     });
     std::sort(pids.begin(), pids.end(), std::greater<>());
-    return std::any_of(pids.begin(), pids.end(),
-                       [&](pid_t pid) { return runsFile(pid, device, inode); });
+    return std::any_of(pids.begin(), pids.end(), holds);
 }
 
 long long ProcessTable::nowMs() {

@@ -2,8 +2,10 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The running processes of this machine, read from /proc: the one walk of
@@ -52,14 +54,35 @@ public:
     // merely one of the same name.
     static bool runsFile(pid_t pid, dev_t device, ino_t inode);
 
-    // True when any process runs this very file. The look stops at the
-    // first. It begins with the process ids just below and at the caller's
-    // own, without listing /proc: a program started just before the caller
-    // (as a launch followed by the test whether it runs) is found after a
-    // handful of look-ups, however many processes run. Only when none of
-    // those runs it are the other processes listed and looked at, newest
-    // first.
-    static bool anyRunsFile(dev_t device, ino_t inode);
+    // The executable of one process as walk() names it; nothing when it is
+    // gone or not ours to read.
+    static std::optional<std::string> executable(pid_t pid);
+
+    // The first count arguments the process was started with (argv[0]
+    // first, as the program it runs now was handed them), fewer when it has
+    // fewer; nothing when it is gone or not ours to read. Only the first
+    // kArgumentBytes bytes are read: an argument cut there is left out, as
+    // are those after it.
+    static std::optional<std::vector<std::string>> arguments(pid_t pid, size_t count);
+    static constexpr size_t kArgumentBytes = 16384;
+
+    // The first count arguments of a block as /proc/PID/cmdline gives it:
+    // each ends in a zero byte, and bytes after the last one are no
+    // argument (a block cut short).
+    static std::vector<std::string> splitArguments(std::string_view block, size_t count);
+
+    // True when the path, taken as the process takes it (a relative one
+    // from its working folder), leads to this very file.
+    static bool namesFile(pid_t pid, const std::string& path, dev_t device, ino_t inode);
+
+    // True when the test holds for any process, looked at one by one until
+    // the first. The look begins with the process ids just below and at the
+    // caller's own, without listing /proc: a program started just before
+    // the caller (as a launch followed by the test whether it runs) is
+    // found after a handful of look-ups, however many processes run. Only
+    // when it holds for none of those are the other processes listed and
+    // looked at, newest first.
+    static bool anyProcess(const std::function<bool(pid_t)>& holds);
 
     // Milliseconds since boot on the clock the start times count on
     // (suspended time included); -1 when it cannot be read.

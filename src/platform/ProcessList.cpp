@@ -1,7 +1,10 @@
 #include "platform/ProcessList.h"
 
 #include <QFile>
+#include <QStringList>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,16 +24,31 @@ bool hasFileName(QStringView path, QStringView name) {
            path.at(path.size() - name.size() - 1) == QLatin1Char('/');
 }
 
+std::optional<ProgramFile> programAt(const QString& file) {
+    return file.isEmpty() ? std::nullopt : ProgramFile::at(QFile::encodeName(file).toStdString());
+}
+
 } // namespace
+
+bool ProcessList::runsFile(qint64 pid, const QString& file) {
+    const std::optional<ProgramFile> program = programAt(file);
+    return program && runs(pid, *program);
+}
 
 QList<qint64> ProcessList::runningFile(const QList<RunningProcess>& processes, const QString& file,
                                        qsizetype atMost) {
     QList<qint64> result;
-    if (file.isEmpty() || atMost == 0)
+    const std::optional<ProgramFile> program = atMost == 0 ? std::nullopt : programAt(file);
+    if (!program)
         return result;
-    const QStringView name = QStringView(file).mid(file.lastIndexOf(QLatin1Char('/')) + 1);
+    QStringList names;
+    for (const std::string& name : program->executableNames())
+        names.append(QFile::decodeName(QByteArray::fromStdString(name)));
     for (const RunningProcess& process : processes) {
-        if (!hasFileName(process.executable, name) || !runsFile(process.pid, file))
+        const bool named = std::any_of(names.begin(), names.end(), [&](const QString& name) {
+            return hasFileName(process.executable, name);
+        });
+        if (!named || !runs(process.pid, *program))
             continue;
         result.append(process.pid);
         if (result.size() == atMost)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "outside/ProcessTable.h"
+#include "outside/ProgramFile.h"
 #include "platform/Seam.h"
 
 struct RunningProcess {
@@ -34,9 +35,12 @@ public:
     // Every process whose executable can be read; processes that vanish
     // during the walk are passed over.
     virtual QList<RunningProcess> processes() = 0;
-    // True when the process runs the very file at the path: the same file,
-    // not merely one of the same name or path.
-    virtual bool runsFile(qint64 pid, const QString& file) = 0;
+    // True when the process runs the very file (ProgramFile): the same
+    // file, not merely one of the same name or path, as its executable or,
+    // for a script, as the program its interpreter was handed.
+    virtual bool runs(qint64 pid, const ProgramFile& program) = 0;
+    // The same for the file at the path; false when it is no regular file.
+    bool runsFile(qint64 pid, const QString& file);
     // The details of one process; nothing when it is gone or not ours to
     // read.
     virtual std::optional<ProcessDetails> details(qint64 pid) = 0;
@@ -45,8 +49,9 @@ public:
     // is gone or not ours to read.
     virtual std::optional<QList<QByteArray>> environment(qint64 pid) = 0;
     // Sends the standard quit request (SIGTERM on Linux) to the process,
-    // but only while it still runs that file, so that a process id taken
-    // over by another program is never signalled. False when the process
+    // but only while it still runs that file (as runsFile tells: for a
+    // script, as the program its interpreter was handed), so that a process
+    // id taken over by another program is never signalled. False when the process
     // is gone, runs something else, or cannot be asked.
     virtual bool requestQuit(qint64 pid, const QString& file) = 0;
 
@@ -62,10 +67,10 @@ public:
 
     // Of the processes of a walk, those that run this very file (a path
     // with its links resolved), at most atMost of them when it is not
-    // negative. Only processes whose executable bears the file's name are
-    // asked whether they run that file: the others cost a string
-    // comparison and no system call. (A hard link of another name is not
-    // looked for.)
+    // negative. Only processes whose executable bears the file's name, or
+    // for a script its interpreter's, are asked whether they run that
+    // file: the others cost a string comparison and no system call. (A
+    // hard link of another name is not looked for.)
     QList<qint64> runningFile(const QList<RunningProcess>& processes, const QString& file,
                               qsizetype atMost = -1);
 

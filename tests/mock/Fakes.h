@@ -5,7 +5,9 @@
 //     FakeAlerts alerts;
 //     Alerts::ScopedOverride useAlerts(&alerts);
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
@@ -106,8 +108,10 @@ public:
         ++walks;
         return running;
     }
-    bool runsFile(qint64 pid, const QString& file) override {
-        const QString wanted = QFileInfo(file).canonicalFilePath();
+    bool runs(qint64 pid, const ProgramFile& program) override {
+        const QString wanted =
+            QFileInfo(QFile::decodeName(QByteArray::fromStdString(program.path())))
+                .canonicalFilePath();
         for (const RunningProcess& process : running) {
             if (process.pid == pid)
                 return !wanted.isEmpty() &&

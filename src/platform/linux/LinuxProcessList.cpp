@@ -1,14 +1,11 @@
 #include "platform/ProcessList.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
@@ -36,13 +33,8 @@ class ProcProcessList final : public ProcessList {
 public:
     QList<RunningProcess> processes() override { return fromWalk(ProcessTable::walk()); }
 
-    bool runsFile(qint64 pid, const QString& file) override {
-        if (!validPid(pid) || file.isEmpty())
-            return false;
-        struct stat wanted = {};
-        return ::stat(QFile::encodeName(file).constData(), &wanted) == 0 &&
-               S_ISREG(wanted.st_mode) &&
-               ProcessTable::runsFile(static_cast<pid_t>(pid), wanted.st_dev, wanted.st_ino);
+    bool runs(qint64 pid, const ProgramFile& program) override {
+        return validPid(pid) && program.isRunBy(static_cast<pid_t>(pid));
     }
 
     std::optional<ProcessDetails> details(qint64 pid) override {

@@ -7,8 +7,8 @@
 // forwards the documents to itself, as a Linux program does.
 //
 // Every launch runs this twice, so it needs nothing beyond the standard
-// library, POSIX, the Info.plist reader and the process table: no Qt. Paths pass through as the
-// bytes they are.
+// library, POSIX, the Info.plist reader and the process table: no Qt. Paths
+// pass through as the bytes they are.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -18,11 +18,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "outside/BundleMainExecutable.h"
 #include "outside/ProcessTable.h"
+#include "outside/ProgramFile.h"
 
 extern char** environ;
 
@@ -63,20 +65,19 @@ bool isRunnableFile(const std::string& path) {
 }
 
 // Whether a process runs the bundle's executable: the very file, with its
-// links resolved, which must lie in the bundle's own folder.
+// links resolved, which must lie in the bundle's own folder; for a script,
+// an interpreter running it.
 bool isRunning(const std::string& bundle) {
     const std::string file = BundleMainExecutable::resolved(bundle);
-    struct stat wanted {};
-    return !file.empty() && ::stat(file.c_str(), &wanted) == 0 &&
-           ProcessTable::anyRunsFile(wanted.st_dev, wanted.st_ino);
+    const std::optional<ProgramFile> program = file.empty() ? std::nullopt : ProgramFile::at(file);
+    return program && ProcessTable::anyProcess([&](pid_t pid) { return program->isRunBy(pid); });
 }
 
 bool sameFolder(const std::string& a, const std::string& b) {
     struct stat first {};
     struct stat second {};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           S_ISDIR(first.st_mode) && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+           S_ISDIR(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // The environment of this call as the user had it: the program puts the

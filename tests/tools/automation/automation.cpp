@@ -3,8 +3,12 @@
 // TAVI_AI_TEST_AUTOCLOSE is set: every alert is written to the test log and
 // answered with its action button, and every modal chooser window is logged
 // and cancelled, after TAVI_AI_TEST_AUTOCLOSE milliseconds or, when
-// TAVI_AI_TEST_RELEASE names a file, once that file exists. The log is the
-// file named by TAVI_AI_TEST_LOG (standard error without it).
+// TAVI_AI_TEST_RELEASE names a file, once that file exists. With
+// TAVI_AI_TEST_CHOOSE naming a version, the chooser opens its document with
+// that version instead, as a person picks its row and presses Open, and logs
+// "chose: VERSION" (a version it does not list, or one that may not open the
+// document, cancels it). The log is the file named by TAVI_AI_TEST_LOG
+// (standard error without it).
 //
 // The module links Qt alone, none of the program: it reaches the program
 // through the driver it hands over, and the chooser through its type name,
@@ -25,7 +29,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
-#include <QTableView>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -85,6 +90,7 @@ public:
     explicit ChooserCloser(TestLog& log) : m_log(log) {
         m_delayMs = qEnvironmentVariableIntValue("TAVI_AI_TEST_AUTOCLOSE");
         m_release = qEnvironmentVariable("TAVI_AI_TEST_RELEASE");
+        m_choice = qEnvironmentVariable("TAVI_AI_TEST_CHOOSE");
         auto* timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, [this] { poll(); });
         timer->start(25);
@@ -120,12 +126,36 @@ private:
         if (!released)
             return;
         m_seen = nullptr;
+        if (!m_choice.isEmpty() && choose(window))
+            return;
         static_cast<QDialog*>(window)->reject();
+    }
+
+    // Selects the row of the chosen version and presses Open; false when
+    // Open cannot be pressed for it.
+    bool choose(QWidget* window) {
+        auto* list = window->findChild<QTableWidget*>(QStringLiteral("Listbox1"));
+        auto* open = window->findChild<QPushButton*>(QStringLiteral("OpenButton"));
+        if (!list || !open)
+            return false;
+        for (int row = 0; row < list->rowCount(); ++row) {
+            const QTableWidgetItem* version = list->item(row, 1);
+            if (!version || version->text() != m_choice)
+                continue;
+            list->selectRow(row);
+            if (!open->isEnabled())
+                return false;
+            m_log.write(QStringLiteral("chose: ") + m_choice);
+            open->click();
+            return true;
+        }
+        return false;
     }
 
     TestLog& m_log;
     int m_delayMs = 0;
     QString m_release;
+    QString m_choice;
     QPointer<QWidget> m_seen;
     QElapsedTimer m_shown;
 };

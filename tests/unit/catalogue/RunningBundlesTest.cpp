@@ -13,10 +13,12 @@
 
 #include <csignal>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 #include "QtPrinters.h"
 #include "catalogue/BundleExecutable.h"
 #include "catalogue/RunningBundles.h"
+#include "mock/HeldProcess.h"
 #include "mock/PlistFiles.h"
 #include "mock/TestBundles.h"
 #include "platform/ProcessList.h"
@@ -246,6 +248,42 @@ TEST_F(RunningBundlesTest, QuitRequestReachesOnlyAProcessRunningTheNamedFile) {
     EXPECT_TRUE(list.requestQuit(runningA, a));
     EXPECT_TRUE(waitUntilEnded(runningA));
     EXPECT_FALSE(list.requestQuit(runningA, a)) << "gone";
+}
+
+// A version whose executable is a script runs as the script's interpreter:
+// the running test sees it and the chooser's quit ends it. A process of the
+// same interpreter running another script of the same name is neither
+// counted nor asked to quit, not even when asked for by its process id.
+TEST_F(RunningBundlesTest, AScriptRunByItsInterpreterRunsAndQuits) {
+    const QString bundle =
+        applications.path() + QStringLiteral("/Adobe Illustrator 2024/Adobe Illustrator.app");
+    writeInfo(bundle, QStringLiteral("Adobe Illustrator"));
+    const QString exe = bundle + QStringLiteral("/Contents/MacOS/Adobe Illustrator");
+    const QString twin = elsewhere.path() + QStringLiteral("/Adobe Illustrator");
+    for (const QString& file : {exe, twin}) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile script(file);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nread -r _\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(script.permissions() | QFile::ExeOwner));
+    }
+    const QFileInfo version(bundle);
+    HeldProcess other(QFile::encodeName(twin).toStdString(), "/");
+    ASSERT_TRUE(other.started());
+    EXPECT_FALSE(RunningBundles::isRunning(version));
+
+    HeldProcess app(QFile::encodeName(exe).toStdString(), "/");
+    ASSERT_TRUE(app.started());
+    EXPECT_TRUE(RunningBundles::isRunning(version));
+    ProcessList& list = ProcessList::instance();
+    EXPECT_FALSE(list.requestQuit(other.pid(), exe)) << "another script";
+    EXPECT_TRUE(quit(bundle).ok);
+    const int status = app.waitForEnd();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_FALSE(other.ended());
+    EXPECT_FALSE(RunningBundles::isRunning(version));
+    EXPECT_FALSE(list.requestQuit(app.pid(), exe)) << "gone";
 }
 
 // The walk lists this very process with its executable.

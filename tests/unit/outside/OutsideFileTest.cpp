@@ -58,6 +58,28 @@ TEST_F(OutsideFileTest, FilesThatTellNoSizeAreStillCapped) {
     EXPECT_EQ(OutsideFile::read("/proc/self/status", 10, bytes), Status::TooLarge);
 }
 
+// The start of a file, however large (or however large it claims to be).
+TEST_F(OutsideFileTest, TheStartIsReadWithoutTheRest) {
+    const struct {
+        std::string path;
+        size_t count;
+        std::string start;
+    } cases[] = {
+        {write("long", "#!/bin/sh\necho\n"), 9, "#!/bin/sh"},
+        {write("short", "#!"), 256, "#!"},
+        {write("empty", ""), 256, ""},
+        {"/proc/self/status", 5, "Name:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        OutsideFile file(c.path);
+        std::string bytes = "old";
+        EXPECT_TRUE(file.readStart(bytes, c.count));
+        EXPECT_EQ(bytes, c.start);
+        EXPECT_EQ(file.status(), Status::Open);
+    }
+}
+
 TEST_F(OutsideFileTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath("zero")));
@@ -82,6 +104,9 @@ TEST_F(OutsideFileTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
         EXPECT_EQ(file.status(), c.status);
         std::string bytes = "old";
         EXPECT_FALSE(file.readAll(bytes, 1 << 20));
+        EXPECT_TRUE(bytes.empty());
+        bytes = "old";
+        EXPECT_FALSE(file.readStart(bytes, 16));
         EXPECT_TRUE(bytes.empty());
         EXPECT_EQ(OutsideFile::read(c.path, 1 << 20, bytes), c.status);
     }

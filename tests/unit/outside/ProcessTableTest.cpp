@@ -24,6 +24,12 @@ struct stat statOf(const std::string& path) {
     return info;
 }
 
+// Whether any process runs the file, looked for as the open tool does.
+bool anyRuns(const struct stat& file) {
+    return ProcessTable::anyProcess(
+        [&](pid_t pid) { return ProcessTable::runsFile(pid, file.st_dev, file.st_ino); });
+}
+
 bool listed(pid_t pid, const std::string& executable) {
     const std::vector<ProcessTable::Entry> all = ProcessTable::walk();
     return std::any_of(all.begin(), all.end(), [&](const ProcessTable::Entry& entry) {
@@ -85,7 +91,7 @@ TEST(ProcessTable, ThisProcess) {
     EXPECT_FALSE(self->stopped());
     EXPECT_GE(self->startedMs, 0);
     EXPECT_LE(self->startedMs, ProcessTable::nowMs());
-    EXPECT_TRUE(ProcessTable::anyRunsFile(exe.st_dev, exe.st_ino));
+    EXPECT_TRUE(anyRuns(exe));
     EXPECT_TRUE(ProcessTable::runsFile(::getpid(), exe.st_dev, exe.st_ino));
 }
 
@@ -102,7 +108,7 @@ TEST_F(ProcessTableTest, AStoppedProcessWithAnAwkwardName) {
     EXPECT_LE(details->startedMs, ProcessTable::nowMs());
 
     EXPECT_TRUE(listed(child, program));
-    EXPECT_TRUE(ProcessTable::anyRunsFile(file.st_dev, file.st_ino));
+    EXPECT_TRUE(anyRuns(file));
     EXPECT_TRUE(ProcessTable::runsFile(child, file.st_dev, file.st_ino));
     const struct stat other = statOf("/bin/sh");
     EXPECT_FALSE(ProcessTable::runsFile(child, other.st_dev, other.st_ino));
@@ -127,7 +133,7 @@ TEST_F(ProcessTableTest, EndedThenCollected) {
     ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
     EXPECT_FALSE(ProcessTable::details(child).has_value());
     EXPECT_FALSE(ProcessTable::runsFile(child, file.st_dev, file.st_ino));
-    EXPECT_FALSE(ProcessTable::anyRunsFile(file.st_dev, file.st_ino));
+    EXPECT_FALSE(anyRuns(file));
 
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
     const pid_t gone = child;
