@@ -2,10 +2,10 @@
 
 #include <QFile>
 
-#include <cstdlib>
 #include <string>
 
 #include "outside/BundleMainExecutable.h"
+#include "outside/OutsideFile.h"
 #include "support/ByteNames.h"
 
 namespace {
@@ -37,10 +37,8 @@ QString BundleExecutable::resolvedPath(const QFileInfo& bundle) {
     // A folder on the resolved way is named by bytes that are not UTF-8, so
     // that path has no text: the same file is named through the bundle's
     // path as given, which has.
-    char* real = ::realpath(given.c_str(), nullptr);
-    if (!real)
+    const std::string root = OutsideFile::resolved(given);
+    if (root.empty())
         return {};
-    const std::string root(real);
-    std::free(real);
     return pathOf(given + file.substr(root.size()));
 }

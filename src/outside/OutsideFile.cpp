@@ -13,15 +13,6 @@ bool missing(int error) {
     return error == ENOENT || error == ENOTDIR;
 }
 
-std::string realPath(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return {};
-    std::string result(real);
-    std::free(real);
-    return result;
-}
-
 } // namespace
 
 OutsideFile::OutsideFile(const std::string& path) {
@@ -160,8 +151,8 @@ OutsideFile::Status OutsideFile::read(const std::string& path, std::size_t cap, 
 std::string OutsideFile::resolvedInside(const std::string& path, const std::string& folder) {
     if (path.empty() || folder.empty())
         return {};
-    const std::string file = realPath(path);
-    const std::string root = realPath(folder);
+    const std::string file = resolved(path);
+    const std::string root = resolved(folder);
     if (file.empty() || root.empty())
         return {};
     const std::string prefix = root == "/" ? root : root + '/';
@@ -184,4 +175,13 @@ const char* OutsideFile::describe(Status status) {
         break;
     }
     return "unreadable";
+}
+
+std::string OutsideFile::resolved(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return {};
+    std::string result(real);
+    std::free(real);
+    return result;
 }

@@ -57,6 +57,9 @@ public:
     static Status read(const std::string& path, std::size_t cap, std::string& bytes,
                        int* error = nullptr);
 
+    // The path with every link resolved; empty when it leads nowhere.
+    static std::string resolved(const std::string& path);
+
     // The path with every link resolved, when that lies inside folder (its
     // links resolved as well); empty otherwise, or when either is missing.
     // A name taken from a bundle thus reaches nothing outside the bundle,

@@ -44,15 +44,6 @@ std::string lastPart(std::string_view path) {
     return std::string(path.substr(path.rfind('/') + 1));
 }
 
-std::string realPath(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return {};
-    std::string result(real);
-    std::free(real);
-    return result;
-}
-
 // Where a program named without a folder is found on this process's PATH,
 // as "env" would look for it (on the PATH it is given, which is most often
 // the same); empty when nowhere.
@@ -146,7 +137,7 @@ std::optional<ProgramFile> ProgramFile::at(const std::string& path) {
     // found running.
     program.m_script = true;
     const std::string interpreter =
-        line->interpreter.front() == '/' ? realPath(line->interpreter) : std::string();
+        line->interpreter.front() == '/' ? OutsideFile::resolved(line->interpreter) : std::string();
     if (interpreter.empty())
         return program;
     auto addName = [&](std::string name) {
@@ -175,8 +166,8 @@ std::optional<ProgramFile> ProgramFile::at(const std::string& path) {
         });
         if (named != rest.end()) {
             addName(lastPart(*named));
-            const std::string found =
-                realPath(named->find('/') == std::string::npos ? onPath(*named) : *named);
+            const std::string found = OutsideFile::resolved(
+                named->find('/') == std::string::npos ? onPath(*named) : *named);
             if (!found.empty())
                 addName(lastPart(found));
             addLead(std::vector<std::string>(named + 1, rest.end()));
