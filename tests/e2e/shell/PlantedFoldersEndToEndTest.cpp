@@ -175,8 +175,15 @@ TEST_F(PlantedFolders, RunAsRootAmongAnotherUsersFolders) {
     // (a mount namespace), where the test's folders are bound as they are.
     const QString ownTmp = path("own tmp");
     QList<QPair<QByteArray, QByteArray>> binds;
-    for (const QString& folder : {work.path(), bundles.path(), evil.path()}) {
-        const QString at = ownTmp + QLatin1Char('/') + QFileInfo(folder).fileName();
+    QStringList folders{work.path(), bundles.path(), evil.path()};
+    // A build in /tmp (from a checkout there) keeps the program in sight.
+    const QString build = QFileInfo(QStringLiteral(TAVI_BINARY_DIR)).canonicalFilePath();
+    if (build.startsWith(QLatin1String("/tmp/")))
+        folders.append(build);
+    for (const QString& folder : folders) {
+        const QString at = folder.startsWith(QLatin1String("/tmp/"))
+                               ? ownTmp + folder.mid(4)
+                               : ownTmp + QLatin1Char('/') + QFileInfo(folder).fileName();
         ASSERT_TRUE(QDir().mkpath(at));
         binds.append({QFile::encodeName(folder), QFile::encodeName(at)});
     }
