@@ -7,12 +7,13 @@
 // Which application bundles have a running process. A process runs a
 // bundle when its executable is the bundle's own executable file
 // (BundleExecutable::resolvedPath): the same file, reached through whatever
-// links; or, when that file is a script, when it is an interpreter that was
-// handed that very script as its program (ProgramFile). Other programs in the bundle's folder, or
-// under the folder that a linked bundle leads to, never count; a quit request picks processes by
-// the same rule, so a version that reads as running is one that a quit
-// reaches. A missing bundle, or one that names no executable, is never
-// running and costs no walk of the process list.
+// links; or, when that file is a script, an interpreter that was handed
+// that very script as its program (ProgramFile). Other programs in the
+// bundle's folder, or under the folder that a linked bundle leads to, never
+// count; a quit request picks processes by the same rule, so a version
+// that reads as running is one that a quit reaches. A missing bundle, or
+// one that names no executable, is never running and costs no walk of the
+// process list.
 //
 // Sharing: inside a Pass, running tests answer from the program's recent
 // walk of the process list (RecentProcesses: never older than half a

@@ -51,8 +51,8 @@ public:
     // Sends the standard quit request (SIGTERM on Linux) to the process,
     // but only while it still runs that file (as runsFile tells: for a
     // script, as the program its interpreter was handed), so that a process
-    // id taken over by another program is never signalled. False when the process
-    // is gone, runs something else, or cannot be asked.
+    // id taken over by another program is never signalled. False when the
+    // process is gone, runs something else, or cannot be asked.
     virtual bool requestQuit(qint64 pid, const QString& file) = 0;
 
     // Starts of this program's own file: watchOwnStarts() begins noting
