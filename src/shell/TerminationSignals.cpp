@@ -3,47 +3,38 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
-#include <atomic>
-#include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <pthread.h>
-#include <unistd.h>
 
 #include "door/HeldSignals.h"
+#include "outside/EndRequest.h"
 #include "support/Globals.h"
 
 namespace TerminationSignals {
 
 namespace {
 
-std::atomic<bool> g_received{false};
-int g_wake[2] = {-1, -1};
-
-// Only what a signal handler may do: note the signal and wake the event
-// loop through a pipe.
+// Only what a signal handler may do: note the signal, which also wakes the
+// event loop and any reading that waits.
 void noteSignal(int) {
-    const int saved = errno;
-    g_received.store(true);
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_wake[1], &byte, 1);
-    errno = saved;
+    EndRequest::note();
 }
+
+bool g_installed = false;
 
 } // namespace
 
 void install() {
-    if (g_wake[0] >= 0)
+    if (g_installed)
         return;
+    g_installed = true;
     // Without the pipe a signal is still noted and honoured between two
     // documents; only an idle event loop would not hear of it.
-    if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) == 0) {
-        auto* notifier =
-            new QSocketNotifier(g_wake[0], QSocketNotifier::Read, QCoreApplication::instance());
+    if (EndRequest::prepare()) {
+        auto* notifier = new QSocketNotifier(EndRequest::descriptor(), QSocketNotifier::Read,
+                                             QCoreApplication::instance());
         QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-            char bytes[16];
-            while (::read(g_wake[0], bytes, sizeof bytes) > 0) {
-            }
+            EndRequest::drain();
             honour();
         });
     }
@@ -60,7 +51,7 @@ void install() {
 }
 
 void honour() {
-    if (g_received.load())
+    if (EndRequest::asked())
         Globals::AppQuit();
 }
 
