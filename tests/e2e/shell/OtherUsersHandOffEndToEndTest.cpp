@@ -172,8 +172,7 @@ TEST_F(OtherUsersHandOff, TheInstanceTakesNothingFromAnotherUsersProcess) {
         ::chmod(QFile::encodeName(open).constData(), 0711);
     ASSERT_EQ(::chmod(QFile::encodeName(socket).constData(), 0666), 0);
 
-    const QByteArray request =
-        HandOffFrames::encode({QFile::encodeName(theirs)}) + QByteArray("GO");
+    const QByteArray request = HandOffFrames::encode({QFile::encodeName(theirs)});
     const sockaddr_un address = addressOf(socket);
     OtherUsersProcess other(kOther);
     other.start([&request, address](int report, int) {
@@ -182,11 +181,15 @@ TEST_F(OtherUsersHandOff, TheInstanceTakesNothingFromAnotherUsersProcess) {
             return;
         static_cast<void>(::write(report, "connected\n", 10));
         static_cast<void>(::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL));
-        // Whatever the instance says, until it closes the connection.
+        // Whatever the instance says, until it closes the connection; what
+        // a start of the user's would do once the request is taken.
         char bytes[256];
         ssize_t got = 0;
-        while ((got = ::read(fd, bytes, sizeof bytes)) > 0)
+        while ((got = ::read(fd, bytes, sizeof bytes)) > 0) {
             static_cast<void>(::write(report, bytes, size_t(got)));
+            if (got == 2 && std::memcmp(bytes, "OK", 2) == 0)
+                static_cast<void>(::send(fd, "GO", 2, MSG_NOSIGNAL));
+        }
     });
     EXPECT_EQ(other.end(), QByteArray("connected\n")) << "the instance answered nothing";
 
