@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include "door/HandOffMessage.h"
 #include "door/HeldSignals.h"
 #include "door/InstanceFolder.h"
+#include "door/SocketPeer.h"
+#include "outside/PrivateFolder.h"
 #include "outside/ProcessTable.h"
 
 namespace {
@@ -44,6 +47,7 @@ enum class Answer {
     TooLate,   // the instance has begun its final launches
     None,      // nothing was taken: nobody serves, or the connection ended
     Withdrawn, // the instance is stopped or stuck: nothing was taken
+    Foreign,   // another user's process serves there: nothing was sent
 };
 
 // A connection to the instance socket, closed with the object.
@@ -78,13 +82,7 @@ public:
     bool isOpen() const { return m_fd >= 0; }
 
     // The process that serves.
-    pid_t peer() const {
-        ucred credentials{};
-        socklen_t size = sizeof credentials;
-        if (::getsockopt(m_fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-            return 0;
-        return credentials.pid;
-    }
+    SocketPeer peer() const { return SocketPeer(m_fd); }
 
     // Writes what it can of bytes from offset on; false once the other end
     // is gone.
@@ -140,10 +138,18 @@ bool startsWith(std::string_view whole, std::string_view part) {
 }
 
 Answer send(const std::string& socketPath, const HandOffMessage::Paths& paths) {
+    // The documents go to a process of this user's alone. A socket another
+    // user made is not even connected to: it may never answer.
+    struct stat named {};
+    if (::lstat(socketPath.c_str(), &named) == 0 && !PrivateFolder::isOwnEntry(named, S_IFSOCK))
+        return Answer::Foreign;
     Connection connection(socketPath);
     if (!connection.isOpen())
         return Answer::None; // nobody serves (yet, or any more)
-    const pid_t instance = connection.peer();
+    const SocketPeer peer = connection.peer();
+    if (!peer.isThisUser())
+        return Answer::Foreign;
+    const pid_t instance = peer.pid();
     const std::string message = HandOffMessage::encode(paths);
     std::size_t sent = 0;
     // Until it confirms, the start may still give up: closing the
@@ -230,6 +236,10 @@ FrontDoor::Result FrontDoor::start(const std::string& folder,
             // The folder does not let us lock at all: nobody can serve there.
             result.lock.release();
             return runHere(pathsSent, Outcome::Alone, "the instance lock cannot be taken");
+        case InstanceLock::Attempt::Foreign:
+            result.lock.release();
+            return runHere(pathsSent, Outcome::Alone,
+                           "another user's file is in the place of the instance lock");
         case InstanceLock::Attempt::Held:
             break;
         }
@@ -265,6 +275,17 @@ FrontDoor::Result FrontDoor::start(const std::string& folder,
             result.lock.release();
             return runHere(pathsSent, Outcome::Alone,
                            "the running instance is stopped or does not answer");
+        case Answer::Foreign: {
+            // The instance of this user, if one holds the lock, cannot be
+            // reached any more; the other user's socket goes, so that the
+            // next instance serves in its place.
+            const std::size_t slash = socketPath.rfind('/');
+            PrivateFolder::clearForeign(socketPath.substr(0, slash), socketPath.substr(slash + 1),
+                                        S_IFSOCK);
+            result.lock.release();
+            return runHere(pathsSent, Outcome::Alone,
+                           "another user's process serves the instance socket");
+        }
         case Answer::None:
             break;
         }

@@ -21,6 +21,10 @@
 // whichever start did, and late starts regroup into one batch. Whatever
 // cannot be handed over (the instance is stopped or stuck) the later start
 // runs itself.
+//
+// Documents pass only between processes of one user: a lock file or socket
+// that another user made in the folder (it was open to others) is never
+// used, and a start that finds one runs its documents itself at once.
 class FrontDoor {
 public:
     enum class Outcome {

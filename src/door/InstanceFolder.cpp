@@ -13,6 +13,9 @@ namespace {
 
 // The instance's folder in the runtime folder.
 constexpr const char* kName = "tavi-ai";
+// Where the fallback is: the same for every start of the user, whatever
+// its environment.
+constexpr const char* kFallbackParent = "/tmp";
 
 enum class Make { Yes, No };
 
@@ -35,20 +38,22 @@ std::string usable(const std::string& path, Make make) {
     return isOwnFolder(path) ? path : std::string();
 }
 
-std::string fallback(Make make) {
-    return usable("/tmp/tavi-ai-" + std::to_string(::getuid()), make);
+std::string fallback(const std::string& parent, Make make) {
+    return usable(parent + "/tavi-ai-" + std::to_string(::getuid()), make);
 }
 
 // folder itself when the socket's name fits there, the fallback otherwise.
-std::string fittingOrFallback(const std::string& folder, Make make) {
+std::string fittingOrFallback(const std::string& folder, const std::string& fallbackParent,
+                              Make make) {
     if (!folder.empty() && socketPath(folder).size() < kMaxSocketPath)
         return folder;
-    return fallback(make);
+    return fallback(fallbackParent, make);
 }
 
 std::string folderFor(const Environment& environment, Make make) {
     const std::string runtime = RuntimeFolder::of(environment, make == Make::Yes);
-    return fittingOrFallback(runtime.empty() ? runtime : usable(runtime + "/" + kName, make), make);
+    return fittingOrFallback(runtime.empty() ? runtime : usable(runtime + "/" + kName, make),
+                             kFallbackParent, make);
 }
 
 } // namespace
@@ -66,7 +71,11 @@ std::string wouldUse(const Environment& environment) {
 }
 
 std::string fitting(const std::string& folder) {
-    return fittingOrFallback(folder, Make::Yes);
+    return fitting(folder, kFallbackParent);
+}
+
+std::string fitting(const std::string& folder, const std::string& fallbackParent) {
+    return fittingOrFallback(folder, fallbackParent, Make::Yes);
 }
 
 std::string socketPath(const std::string& folder) {

@@ -34,6 +34,9 @@ std::string forStart(const Environment& environment);
 std::string wouldUse(const Environment& environment);
 // folder itself when the socket's name fits there, the fallback otherwise.
 std::string fitting(const std::string& folder);
+// The same with the fallback in another parent than /tmp (the fallback of
+// a test's own).
+std::string fitting(const std::string& folder, const std::string& fallbackParent);
 std::string socketPath(const std::string& folder);
 std::string lockPath(const std::string& folder);
 

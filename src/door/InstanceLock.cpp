@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "outside/PrivateFolder.h"
+
 InstanceLock::InstanceLock(std::string path) : m_path(std::move(path)) {}
 
 InstanceLock InstanceLock::adopt(int descriptor, std::string path) {
@@ -40,20 +42,36 @@ InstanceLock::~InstanceLock() {
 InstanceLock::Attempt InstanceLock::tryLock() {
     if (m_locked)
         return Attempt::Taken;
+    bool cleared = false;
     for (;;) {
         // The holder removes the file as it lets go: a file opened before
         // that is no longer the lock, and whoever locks it holds nothing.
-        if (m_fd >= 0 && !isCurrent()) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
+        if (m_fd >= 0 && !isCurrent())
+            closeFile();
         if (m_fd < 0) {
             // Closed on exec: the applications the program launches never
             // inherit the lock. Never through a link someone planted.
             m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
                           0600);
-            if (m_fd < 0)
-                return Attempt::Failed;
+            if (m_fd < 0 || !isOwnFile()) {
+                // What is in the lock's place is not a lock of this user's
+                // (another user's file, a link, a second name of some file):
+                // it goes, and the lock is made anew, once.
+                const bool opened = m_fd >= 0;
+                closeFile();
+                struct stat named {};
+                const bool planted = ::lstat(m_path.c_str(), &named) == 0 &&
+                                     !PrivateFolder::isOwnEntry(named, S_IFREG);
+                if (!planted && !opened)
+                    return Attempt::Failed;
+                const std::size_t slash = m_path.rfind('/');
+                if (cleared || slash == std::string::npos ||
+                    !PrivateFolder::clearForeign(m_path.substr(0, slash), m_path.substr(slash + 1),
+                                                 S_IFREG))
+                    return Attempt::Foreign;
+                cleared = true;
+                continue;
+            }
         }
         if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR)
@@ -72,6 +90,17 @@ InstanceLock::Attempt InstanceLock::tryLock() {
         // holder is stopped.
     }
     return Attempt::Taken;
+}
+
+bool InstanceLock::isOwnFile() const {
+    struct stat open {};
+    return ::fstat(m_fd, &open) == 0 && PrivateFolder::isOwnEntry(open, S_IFREG);
+}
+
+void InstanceLock::closeFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 bool InstanceLock::isCurrent() const {

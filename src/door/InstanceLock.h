@@ -11,15 +11,18 @@
 // stale and nobody guesses whether a holder is still alive. The holder
 // removes the file as it lets go, so that nothing is left behind. The holder
 // writes its process id into the file, by which a later start tells a
-// holder that is stopped. Standard library and POSIX only: the front door
+// holder that is stopped. A file another user planted in its place (while
+// the folder was open to others) is never locked nor read: it is removed
+// and the lock made anew. Standard library and POSIX only: the front door
 // takes it, and hands it over to the application it loads, which from then
 // on is its one owner.
 class InstanceLock {
 public:
     enum class Attempt {
-        Taken,  // this process holds the lock now
-        Held,   // another holds it
-        Failed, // the file cannot be locked at all
+        Taken,   // this process holds the lock now
+        Held,    // another holds it
+        Failed,  // the file cannot be locked at all
+        Foreign, // another user's file is in its place and cannot be cleared
     };
 
     explicit InstanceLock(std::string path);
@@ -52,6 +55,10 @@ public:
 private:
     // Whether the open file is still the one the path names.
     bool isCurrent() const;
+    // Whether the open file is one this program makes: the user's own
+    // regular file, under the lock's name alone.
+    bool isOwnFile() const;
+    void closeFile();
 
     std::string m_path;
     int m_fd = -1;

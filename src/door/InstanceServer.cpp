@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "door/SocketPeer.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -28,15 +30,6 @@ constexpr milliseconds kClientTimeout{5000};
 constexpr milliseconds kAcceptPause{50};
 // Connections the kernel queues until the serving thread accepts them.
 constexpr int kBacklog = 64;
-
-// The process at the other end of a connection.
-pid_t peerOf(int fd) {
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return 0;
-    return credentials.pid;
-}
 
 // The answers are a few bytes into an empty buffer: they go at once or the
 // client is gone, which the next poll shows.
@@ -78,7 +71,7 @@ public:
         if (m_clients.size() >= InstanceServer::kMaxClients)
             forget(m_clients.begin());
         m_clients.push_back(
-            Client{fd, {}, std::nullopt, peerOf(fd), Clock::now() + kClientTimeout});
+            Client{fd, {}, std::nullopt, SocketPeer(fd).pid(), Clock::now() + kClientTimeout});
     }
 
     // The connections to watch, in the order they are served.
@@ -288,7 +281,13 @@ void InstanceServer::serve() {
                 const int fd =
                     ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
                 if (fd >= 0) {
-                    clients.add(fd);
+                    // Only a start of this user's own hands documents over:
+                    // any other process (the folder was opened to others)
+                    // is cut off before a byte of it is read.
+                    if (SocketPeer(fd).isThisUser())
+                        clients.add(fd);
+                    else
+                        ::close(fd);
                     continue;
                 }
                 if (errno == EINTR || errno == ECONNABORTED)

@@ -14,7 +14,8 @@
 // HandOffMessage). Connections are bounded: a client that never finishes
 // its message is cut off, one stopped before it confirms gives its place up,
 // and a further connection beyond kMaxClients ends the oldest unfinished
-// one, so that slow, idle or bad clients never keep a start out. Standard
+// one, so that slow, idle or bad clients never keep a start out. A
+// connection from a process of another user is closed unread. Standard
 // library and POSIX only, so that serving loads no network library.
 class InstanceServer {
 public:

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,6 +128,43 @@ std::vector<std::string> PrivateFolder::entries(int fd) {
     }
     ::closedir(listing);
     return names;
+}
+
+bool PrivateFolder::isOwnEntry(const struct stat& info, mode_t type) {
+    return (info.st_mode & S_IFMT) == type && info.st_uid == ::geteuid() && info.st_nlink == 1;
+}
+
+bool PrivateFolder::clearForeign(const std::string& folder, const std::string& name, mode_t type) {
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        return false;
+    const int fd = open(folder);
+    if (fd < 0)
+        return false;
+    const auto clear = [&] {
+        struct stat info {};
+        if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT;
+        if (isOwnEntry(info, type))
+            return true;
+        // Whoever planted it may still hold a descriptor of the folder, and
+        // with it this lock: then nothing is removed, and nobody waits.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            return false;
+        // Looked at again under the lock: another start may have cleared it
+        // and made its own meanwhile. Nobody else can change the folder now.
+        bool cleared = false;
+        if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            cleared = errno == ENOENT;
+        else if (isOwnEntry(info, type))
+            cleared = true;
+        else
+            cleared = ::unlinkat(fd, name.c_str(), S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) == 0;
+        ::flock(fd, LOCK_UN);
+        return cleared;
+    };
+    const bool cleared = clear();
+    ::close(fd);
+    return cleared;
 }
 
 bool PrivateFolder::isSafeParent(int fd) {

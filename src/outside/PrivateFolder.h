@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,20 @@ public:
     // The names of the entries of the folder open as fd ("." and ".." left
     // out); the descriptor stays open and its own.
     static std::vector<std::string> entries(int fd);
+    // Whether the entry lstat described is one the program would have made
+    // there: of that type (S_IFREG, S_IFSOCK), the user's own, and under
+    // this one name alone (a second name of one of the user's files, made
+    // by someone else, is not).
+    static bool isOwnEntry(const struct stat& info, mode_t type);
+    // Removes name from folder unless it is such an entry: what another
+    // user planted while the folder was open to others is never used. The
+    // folder is closed to others first, so that nothing can be planted or
+    // swapped anew, and the starts of the user remove one at a time (a lock
+    // on the folder), so that none removes what another made in its place.
+    // True when what the name holds now, if anything, is the user's own
+    // entry; false when it cannot be cleared (the folder is not private, its
+    // lock is held, the entry cannot be removed).
+    static bool clearForeign(const std::string& folder, const std::string& name, mode_t type);
     // Whether the folder open as fd is one where nobody but its owner can
     // rename or replace entries, and its owner is the user or the superuser.
     static bool isSafeParent(int fd);

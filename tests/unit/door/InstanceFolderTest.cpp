@@ -53,8 +53,14 @@ TEST(InstanceFolder, ARuntimeFolderTooDeepGivesWayToOneOfTheUsersOwn) {
     EXPECT_EQ(InstanceFolder::fitting(folder), folder);
     EXPECT_EQ(InstanceFolder::socketPath(folder), folder + "/instance");
     ASSERT_TRUE(QDir().mkpath(deep));
-    const std::string fallback = InstanceFolder::fitting(PrivateFolder::in(native(deep)));
-    const std::string own = "/tmp/tavi-ai-" + std::to_string(::getuid());
+    // A fallback of the test's own: the user's live one in /tmp may serve a
+    // running program.
+    QTemporaryDir fallbackParent;
+    ::chmod(QFile::encodeName(fallbackParent.path()).constData(), 0700);
+    const std::string fallback =
+        InstanceFolder::fitting(PrivateFolder::in(native(deep)), native(fallbackParent.path()));
+    const std::string own =
+        native(fallbackParent.path()) + "/tavi-ai-" + std::to_string(::getuid());
     EXPECT_EQ(fallback, own);
     EXPECT_LT(InstanceFolder::socketPath(fallback).size(), InstanceFolder::kMaxSocketPath);
     struct stat info {};
