@@ -65,6 +65,7 @@ const Shape kShapes[] = {
               HostileIcons::block("junk", QByteArray(16 * 1024 * 1024 - 64 - icon.size(), 'x'))});
      },
      true},
+    {"16 px, 12 MiB of text", [] { return HostileIcons::pngWithText(16, 12 * 1024 * 1024); }, true},
     {"2,000 MB sparse", nullptr},
     {"no icon file at all", [] { return QByteArray(); }},
 };

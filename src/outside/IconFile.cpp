@@ -142,56 +142,164 @@ std::optional<std::uint64_t> pngRowBytes(std::uint32_t width, std::uint32_t heig
 
 } // namespace
 
-bool IconFile::pngDataFitsImage(std::string_view bytes) {
-    if (bytes.size() < 33 || !isPng(bytes) || bigEndian32(bytes, 8) != 13 ||
-        bytes.substr(12, 4) != "IHDR")
+namespace {
+
+// A zlib stream inflated piece by piece only to measure it: what comes out
+// is counted and thrown away, and the stream is unsound once more than the
+// limit comes out.
+class InflatedMeasure {
+public:
+    explicit InflatedMeasure(std::uint64_t limit)
+        : m_limit(limit), m_usable(inflateInit(&m_stream) == Z_OK) {}
+    ~InflatedMeasure() {
+        if (m_usable)
+            inflateEnd(&m_stream);
+    }
+    InflatedMeasure(const InflatedMeasure&) = delete;
+    InflatedMeasure& operator=(const InflatedMeasure&) = delete;
+
+    // The next piece of the stream; false when the stream is unsound or
+    // inflates beyond the limit. What follows the stream's end is ignored.
+    bool feed(std::string_view piece) {
+        if (!m_usable)
+            return false;
+        std::array<unsigned char, 64 * 1024> scratch;
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        m_stream.avail_in = static_cast<uInt>(piece.size());
+        while (m_stream.avail_in > 0 && !m_ended) {
+            m_stream.next_out = scratch.data();
+            m_stream.avail_out = static_cast<uInt>(scratch.size());
+            const int status = inflate(&m_stream, Z_NO_FLUSH);
+            m_produced += scratch.size() - m_stream.avail_out;
+            if (m_produced > m_limit)
+                return false;
+            if (status == Z_STREAM_END)
+                m_ended = true;
+            else if (status != Z_OK && status != Z_BUF_ERROR)
+                return false;
+            else if (status == Z_BUF_ERROR && m_stream.avail_out == scratch.size())
+                break;
+        }
+        return true;
+    }
+
+    bool ended() const { return m_ended; }
+
+private:
+    z_stream m_stream{};
+    std::uint64_t m_limit;
+    std::uint64_t m_produced = 0;
+    bool m_usable;
+    bool m_ended = false;
+};
+
+// The chunks beside the image data that the decoder turns into the picture
+// (transparency) or its description (colour space, pixel density, offset),
+// with the most data each kind takes. Any other is left out: text (which
+// the decoder keeps with the image), time, background, significant bits,
+// histograms, suggested palettes, Exif data, private chunks.
+struct KeptChunk {
+    std::string_view type;
+    std::size_t maxLength;
+};
+constexpr std::array<KeptChunk, 7> kKeptChunks = {{
+    {"tRNS", 256}, // an alpha byte per palette entry, or one colour
+    {"gAMA", 4},
+    {"cHRM", 32},
+    {"sRGB", 1},
+    {"iCCP", IconFile::kMaxPngProfile},
+    {"pHYs", 9},
+    {"oFFs", 9},
+}};
+constexpr std::size_t kMaxPalette = 3 * 256;
+
+// Whether an iCCP chunk's profile (after its name, the name's end and the
+// compression byte) is a whole compressed stream of at most the cap.
+bool profileFits(std::string_view data) {
+    const std::size_t nameEnd = data.find('\0');
+    if (nameEnd == std::string_view::npos || nameEnd == 0 || nameEnd > 79 ||
+        data.size() < nameEnd + 2 || data[nameEnd + 1] != 0)
         return false;
-    const std::optional<std::uint64_t> expected = pngRowBytes(
+    InflatedMeasure profile(IconFile::kMaxPngProfile);
+    return profile.feed(data.substr(nameEnd + 2)) && profile.ended();
+}
+
+bool isCritical(std::string_view type) {
+    // The case of the first letter tells: upper case is critical.
+    return (static_cast<unsigned char>(type[0]) & 0x20) == 0;
+}
+
+} // namespace
+
+std::optional<std::string> IconFile::pngEssentials(std::string_view bytes) {
+    // The signature and the header chunk: its length (13), "IHDR", the
+    // width, the height, bit depth, colour type, compression, filter and
+    // interlace method, and its check.
+    constexpr std::size_t kHeaderEnd = 33;
+    if (bytes.size() < kHeaderEnd || !isPng(bytes) || bigEndian32(bytes, 8) != 13 ||
+        bytes.substr(12, 4) != "IHDR")
+        return std::nullopt;
+    const std::optional<std::uint64_t> rows = pngRowBytes(
         bigEndian32(bytes, 16), bigEndian32(bytes, 20), static_cast<unsigned char>(bytes[24]),
         static_cast<unsigned char>(bytes[25]), static_cast<unsigned char>(bytes[28]));
-    if (!expected)
-        return false;
+    if (!rows)
+        return std::nullopt;
 
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return false;
-    struct End {
-        z_stream& s;
-        ~End() { inflateEnd(&s); }
-    } end{stream};
-    std::array<unsigned char, 64 * 1024> scratch;
-    std::uint64_t produced = 0;
-    bool ended = false;
-    // Past the signature: chunks of a length, a type, the data and a check.
-    std::size_t at = kPngSignature.size();
-    while (!ended && bytes.size() - at >= 12) {
+    std::string kept(bytes.substr(0, kHeaderEnd));
+    InflatedMeasure image(*rows);
+    // Compressed data never takes much more than the rows stored as they
+    // are; the data chunks' own headers and checks count too, so that
+    // endless empty chunks are no way around it.
+    const std::uint64_t dataBudget = 2 * *rows + 64 * 1024;
+    std::uint64_t dataTaken = 0;
+    bool palette = false;
+    std::array<bool, kKeptChunks.size()> seen{};
+    // Past the header: chunks of a length, a type, the data and a check.
+    std::size_t at = kHeaderEnd;
+    while (bytes.size() - at >= 12) {
         const std::size_t length = bigEndian32(bytes, at);
+        if (length > bytes.size() - at - 12) {
+            // A cut file: the picture is whole when its data is.
+            if (image.ended())
+                break;
+            return std::nullopt;
+        }
         const std::string_view type = bytes.substr(at + 4, 4);
-        if (length > bytes.size() - at - 12)
-            return false;
-        if (type == "IEND")
+        const std::string_view data = bytes.substr(at + 8, length);
+        const std::string_view chunk = bytes.substr(at, 12 + length);
+        at += 12 + length;
+        if (type == "IEND") {
+            kept += chunk;
             break;
+        }
         if (type == "IDAT") {
-            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + at + 8));
-            stream.avail_in = static_cast<uInt>(length);
-            while (stream.avail_in > 0 && !ended) {
-                stream.next_out = scratch.data();
-                stream.avail_out = static_cast<uInt>(scratch.size());
-                const int status = inflate(&stream, Z_NO_FLUSH);
-                produced += scratch.size() - stream.avail_out;
-                if (produced > *expected)
-                    return false;
-                if (status == Z_STREAM_END)
-                    ended = true;
-                else if (status != Z_OK && status != Z_BUF_ERROR)
-                    return false;
-                else if (status == Z_BUF_ERROR && stream.avail_out == scratch.size())
-                    break;
+            if (image.ended())
+                continue; // a decoder ignores data after the stream's end
+            dataTaken += chunk.size();
+            if (dataTaken > dataBudget || !image.feed(data))
+                return std::nullopt;
+            kept += chunk;
+        } else if (type == "PLTE") {
+            // A decoder ignores a palette too long for any image, and
+            // refuses an image that needs one without a usable one.
+            if (!palette && length <= kMaxPalette)
+                kept += chunk;
+            palette = true;
+        } else if (isCritical(type)) {
+            // A second header, or a kind no decoder knows: a decoder
+            // refuses the image.
+            return std::nullopt;
+        } else {
+            for (std::size_t i = 0; i < kKeptChunks.size(); ++i) {
+                if (type != kKeptChunks[i].type || seen[i])
+                    continue;
+                seen[i] = true;
+                if (length <= kKeptChunks[i].maxLength && (type != "iCCP" || profileFits(data)))
+                    kept += chunk;
             }
         }
-        at += 12 + length;
     }
-    return true;
+    return kept;
 }
 
 std::size_t IconFile::legacyImageBytes(int side) {

@@ -51,13 +51,30 @@ public:
     // when the bytes are no PNG or too short to tell.
     static std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(std::string_view bytes);
 
-    // Whether a PNG image's compressed data inflates to no more than the
-    // rows its header declares. Decoders inflate whatever follows the last
-    // row (a few megabytes can inflate to gigabytes, minutes of work), so
-    // such an image is refused; this inflates at most the image's own rows
-    // and a little more. False also when the header is unusable, the chunks
-    // do not hold, or the data is no sound compressed stream.
-    static bool pngDataFitsImage(std::string_view bytes);
+    // The most a PNG image's colour profile (its iCCP chunk) may take, both
+    // as it is stored and inflated. Profiles of icons take a few kilobytes;
+    // the decoder keeps the profile with every image.
+    static constexpr std::size_t kMaxPngProfile = 64 * 1024;
+
+    // A PNG image reduced to what its picture needs, for a decoder to be
+    // handed: the signature, the header, the palette, the image data and the
+    // end, with of the other chunks only the first of each kind the decoder
+    // turns into the picture or its description (transparency, colour
+    // space, pixel density, offset), each of the size its kind takes. Text
+    // (a decoder keeps every text chunk with the image, megabytes of it
+    // with each icon), other metadata and private chunks are left out, as
+    // are image data chunks after the compressed stream has ended and
+    // anything after the end chunk. The chunks kept are copied as they are,
+    // their checksums too, for the decoder to check.
+    //
+    // Nothing when the image is refused: the header is unusable, a chunk
+    // runs past the end of the bytes, a critical chunk is one a decoder
+    // does not know, or the image data is no sound compressed stream, is
+    // more than twice its rows take, or inflates to more than the rows the
+    // header declares (decoders inflate whatever follows the last row: a
+    // few megabytes can inflate to gigabytes, minutes of work). At most
+    // the image's own rows and a little more are inflated.
+    static std::optional<std::string> pngEssentials(std::string_view bytes);
 
     // The most bytes the run-length image data of an older .icns image of
     // that side can take (or its data uncompressed, whichever is more); a

@@ -59,6 +59,29 @@ QByteArray png(int side, quint32 rgb) {
            chunk("IEND", {});
 }
 
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
+    return chunk(type, data);
+}
+
+QByteArray pngWith(const QByteArray& png, const QList<QByteArray>& before,
+                   const QList<QByteArray>& after) {
+    // The signature and the header take 33 bytes, the end chunk the last 12.
+    QByteArray bytes = png.left(33);
+    for (const QByteArray& c : before)
+        bytes += c;
+    bytes += png.mid(33, png.size() - 33 - 12);
+    for (const QByteArray& c : after)
+        bytes += c;
+    return bytes + png.right(12);
+}
+
+QByteArray pngWithText(int side, qint64 textBytes) {
+    QByteArray text("Comment");
+    text += '\0';
+    text += QByteArray(textBytes - text.size(), 'a');
+    return pngWith(png(side), {chunk("tEXt", text)});
+}
+
 QByteArray block(const QByteArray& type, const QByteArray& data, qint64 length) {
     const qint64 declared = length < 0 ? data.size() + 8 : length;
     return type + bigEndian(static_cast<quint32>(declared)) + data;

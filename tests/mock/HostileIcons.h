@@ -14,6 +14,16 @@ namespace HostileIcons {
 // costs the maker a few megabytes.
 QByteArray png(int side, quint32 rgb = 0xC81E28);
 
+// One PNG chunk: its data's length, its type, the data and its check.
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data);
+// A PNG image with these chunks (each made with pngChunk, or any bytes) put
+// in: before, right after the header; after, right before the end chunk.
+QByteArray pngWith(const QByteArray& png, const QList<QByteArray>& before,
+                   const QList<QByteArray>& after = {});
+// A side x side PNG image with a text chunk ("tEXt") of textBytes bytes
+// before its image data, as an icon editor that keeps a long comment writes.
+QByteArray pngWithText(int side, qint64 textBytes);
+
 // One block of an .icns: its type, a length covering the 8-byte header
 // (or the length given), and its data.
 QByteArray block(const QByteArray& type, const QByteArray& data, qint64 length = -1);

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -128,13 +129,17 @@ QList<Candidate> icnsCandidates(std::string_view bytes) {
     return found;
 }
 
-// What the decoder is handed for a candidate: a PNG image as it is; an
-// older image with its mask as a small .icns of those two blocks alone,
-// whose table is known to be sound.
-QByteArray decoderInput(const Candidate& candidate) {
-    if (candidate.type.empty())
-        return QByteArray::fromRawData(candidate.data.data(),
-                                       static_cast<qsizetype>(candidate.data.size()));
+// What the decoder is handed for a candidate: a PNG image reduced to the
+// chunks of its picture (nothing when it is refused); an older image with
+// its mask as a small .icns of those two blocks alone, whose table is
+// known to be sound.
+std::optional<QByteArray> decoderInput(const Candidate& candidate) {
+    if (candidate.type.empty()) {
+        const std::optional<std::string> png = IconFile::pngEssentials(candidate.data);
+        if (!png)
+            return std::nullopt;
+        return QByteArray(png->data(), static_cast<qsizetype>(png->size()));
+    }
     QByteArray icns = icnsBlock(candidate.type, candidate.data);
     if (!candidate.mask.empty())
         icns += icnsBlock(candidate.maskType, candidate.mask);
@@ -177,9 +182,10 @@ QList<QImage> IconReader::images(const QByteArray& bytes, const QList<int>& side
     QList<QImage> decoded;
     for (const qsizetype index : nearest(candidates, sides)) {
         const Candidate& candidate = candidates.at(index);
-        if (candidate.type.empty() && !IconFile::pngDataFitsImage(candidate.data))
+        const std::optional<QByteArray> input = decoderInput(candidate);
+        if (!input)
             continue;
-        const QImage image = decode(decoderInput(candidate), candidate.format);
+        const QImage image = decode(*input, candidate.format);
         if (!image.isNull())
             decoded.append(image);
     }

@@ -7,6 +7,7 @@
 #include "mock/HostileIcons.h"
 
 #include <sys/inotify.h>
+#include <unistd.h>
 
 #include <map>
 
@@ -114,6 +115,55 @@ TEST_F(BundleIcons, IconsThatWouldTakeGigabytesOrMinutesGiveTheGenericIcon) {
         << "the chooser listed the bundles, icons and all";
     EXPECT_EQ(settings().value(QStringLiteral("AppIconVersion")).toString(),
               QStringLiteral("29.0.0"));
+}
+
+// An icon editor may keep megabytes of text beside a small picture; the
+// decoder keeps what it is handed of it with the image, so each bundle's
+// row icon (and the document icon drawn for the desktop) held a copy: 48
+// such bundles took more than 1 GiB and the document was skipped. The
+// text is no part of the picture and is never decoded.
+TEST_F(BundleIcons, FortyEightBundlesWithLongTextsInTheirIconsOpenTheChooser) {
+    using namespace HostileIcons;
+    const QByteArray png = pngWithText(16, 12 * 1024 * 1024);
+    const QByteArray wrapped = icns({block("icp4", png)});
+    const QFileInfo newest = hostileBundle(QStringLiteral("Adobe Illustrator 2025"),
+                                           QStringLiteral("29.0.0"), wrapped, png, png);
+    // The same file under every bundle: the disk holds it twice, once a
+    // plain PNG and once inside an .icns.
+    const auto iconOf = [](const QFileInfo& bundle) {
+        return bundle.absoluteFilePath() + QStringLiteral("/Contents/Resources/ai.icns");
+    };
+    const QString resources = newest.absoluteFilePath() + QStringLiteral("/Contents/Resources/");
+    for (int i = 1; i < 48; ++i) {
+        const QFileInfo bundle = hostileBundle(QStringLiteral("Adobe Illustrator 2024 %1").arg(i),
+                                               QStringLiteral("28.%1.0").arg(i), {}, {}, {});
+        QFile::remove(iconOf(bundle));
+        const QString source =
+            resources + QLatin1String(i % 2 ? "ai_ai_primary.icns" : "ai_eps.icns");
+        ASSERT_EQ(::link(QFile::encodeName(source).constData(),
+                         QFile::encodeName(iconOf(bundle)).constData()),
+                  0);
+    }
+    const QString old = illustratorDocument(QStringLiteral("old.ai"), QStringLiteral("17.0.0"));
+
+    auto process = startLimited({old});
+    ASSERT_TRUE(process->waitForFinished(120000)) << "the program did not end";
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), 0);
+    const QStringList lines = log();
+    EXPECT_TRUE(lines.contains(QStringLiteral("chooser: old.ai mode=3")))
+        << "the chooser listed the bundles, icons and all";
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("alert:"))) {
+            EXPECT_EQ(line, kNotice) << "no document skipped, no import failed";
+        }
+    }
+    EXPECT_EQ(settings().value(QStringLiteral("AppIconVersion")).toString(),
+              QStringLiteral("29.0.0"));
+    EXPECT_FALSE(QDir(path("data") + QStringLiteral("/icons"))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                     .isEmpty())
+        << "the document icons were drawn from the picture";
 }
 
 TEST_F(BundleIcons, EachInfoPlistIsOpenedOnceInARun) {

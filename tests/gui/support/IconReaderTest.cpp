@@ -2,6 +2,7 @@
 // the sizes drawn, none that claims more than an icon's size, and nothing
 // at all from an .icns whose table does not hold.
 #include <QColor>
+#include <QColorSpace>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -74,6 +75,56 @@ TEST(IconReader, OlderImagesAndPlainPngImages) {
     const QList<QImage> plain = IconReader::images(png(48, kColour.rgb() & 0xFFFFFF), {18, 36});
     ASSERT_EQ(widths(plain), QList<int>{48});
     EXPECT_EQ(plain.first().pixelColor(24, 24), kColour);
+}
+
+// What the decoder makes of an image, compared whole: its pixels, the
+// colour space it is tagged with, its density and offset, its texts.
+void expectSameDecoding(const QImage& read, const QImage& direct) {
+    ASSERT_FALSE(direct.isNull());
+    EXPECT_EQ(read, direct);
+    EXPECT_EQ(read.format(), direct.format());
+    EXPECT_EQ(read.colorSpace(), direct.colorSpace());
+    EXPECT_EQ(read.dotsPerMeterX(), direct.dotsPerMeterX());
+    EXPECT_EQ(read.offset(), direct.offset());
+    EXPECT_EQ(read.textKeys(), direct.textKeys());
+}
+
+// An icon as icon editors write it: a colour profile, a density and a
+// transparent colour beside its image data; the decoder's image of it
+// comes out the same whole.
+TEST(IconReader, AnOrdinaryImageDecodesAsItIs) {
+    const QByteArray profile = QByteArray("sRGB") + '\0' + '\0' +
+                               qCompress(QColorSpace(QColorSpace::SRgb).iccProfile()).mid(4);
+    const QByteArray transparent = QByteArray::fromHex("0000"
+                                                       "0000"
+                                                       "0000");
+    const QByteArray image =
+        pngWith(png(32, 0), {pngChunk("iCCP", profile),
+                             pngChunk("pHYs", QByteArray::fromHex("0000162500001625"
+                                                                  "01")),
+                             pngChunk("tRNS", transparent)});
+    const QImage direct = QImage::fromData(image, "PNG");
+    ASSERT_TRUE(direct.colorSpace().isValid()) << "the profile is honoured";
+    ASSERT_TRUE(direct.hasAlphaChannel()) << "the transparent colour is honoured";
+    const QList<QImage> read = IconReader::images(image, {32});
+    ASSERT_EQ(read.size(), 1);
+    expectSameDecoding(read.first(), direct);
+    const QList<QImage> inIcns = IconReader::images(icns({block("icp5", image)}), {32});
+    ASSERT_EQ(inIcns.size(), 1);
+    expectSameDecoding(inIcns.first(), direct);
+}
+
+// A text chunk of megabytes is no part of the picture: the decoder never
+// sees it, and the image holds no copy of it.
+TEST(IconReader, TextChunksAreNotDecoded) {
+    const QByteArray withText = pngWithText(16, 12 * 1024 * 1024);
+    const QImage plain = QImage::fromData(png(16), "PNG");
+    for (const QByteArray& bytes : {withText, icns({block("icp4", withText)})}) {
+        const QList<QImage> read = IconReader::images(bytes, {18, 36});
+        ASSERT_EQ(read.size(), 1);
+        expectSameDecoding(read.first(), plain);
+        EXPECT_TRUE(read.first().textKeys().isEmpty());
+    }
 }
 
 struct HostileCase {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,15 +103,157 @@ TEST(IconFilePng, SizeFromTheHeader) {
 // The image data of a PNG is measured against the rows its header
 // declares, inflating no more than those and a little.
 TEST(IconFilePng, ImageDataThatGoesOnBeyondTheRowsIsRefused) {
-    EXPECT_TRUE(IconFile::pngDataFitsImage(view(png(48))));
-    EXPECT_TRUE(IconFile::pngDataFitsImage(view(png(1024))));
+    EXPECT_TRUE(IconFile::pngEssentials(view(png(48))).has_value());
+    EXPECT_TRUE(IconFile::pngEssentials(view(png(1024))).has_value());
     const QByteArray beyond = pngInflatingBeyondTheImage(64, 1024 * 1024).mid(16);
     ASSERT_TRUE(IconFile::isPng(view(beyond)));
-    EXPECT_FALSE(IconFile::pngDataFitsImage(view(beyond)));
+    EXPECT_FALSE(IconFile::pngEssentials(view(beyond)).has_value());
     // No header, or a cut one.
-    EXPECT_FALSE(IconFile::pngDataFitsImage(view(png(48).left(30))));
-    EXPECT_FALSE(IconFile::pngDataFitsImage(view(ordinaryIcns())));
+    EXPECT_FALSE(IconFile::pngEssentials(view(png(48).left(30))).has_value());
+    EXPECT_FALSE(IconFile::pngEssentials(view(ordinaryIcns())).has_value());
 }
+
+// A plain 16-pixel image in its three parts: the signature with the
+// header, the image data, the end.
+const QByteArray kPlain = png(16);
+const QByteArray kHead = kPlain.left(33);
+const QByteArray kData = kPlain.mid(33, kPlain.size() - 33 - 12);
+const QByteArray kEnd = kPlain.right(12);
+
+QByteArray zlib(const QByteArray& bytes) {
+    return qCompress(bytes).mid(4); // without qCompress's own length
+}
+
+QByteArray text(qint64 bytes) {
+    return QByteArray("Comment") + '\0' + QByteArray(bytes - 8, 'a');
+}
+
+QByteArray profile(const QByteArray& inflated) {
+    return pngChunk("iCCP", QByteArray("ICC Profile") + '\0' + '\0' + zlib(inflated));
+}
+
+QByteArray withBadCheck(QByteArray chunk) {
+    chunk[chunk.size() - 1] = char(chunk.at(chunk.size() - 1) ^ 0x55);
+    return chunk;
+}
+
+// The same zlib stream of the rows cut in two data chunks.
+QByteArray dataInTwo() {
+    const QByteArray stream = kData.mid(8, kData.size() - 12);
+    return pngChunk("IDAT", stream.left(10)) + pngChunk("IDAT", stream.mid(10));
+}
+
+const QByteArray kTransparency = pngChunk("tRNS", QByteArray("\0\x10\0\x20\0\x30", 6));
+const QByteArray kGamma = pngChunk("gAMA", QByteArray("\0\0\xb1\x8f", 4));
+const QByteArray kStandardColours = pngChunk("sRGB", QByteArray(1, '\0'));
+const QByteArray kChromaticities = pngChunk("cHRM", QByteArray(32, '\1'));
+const QByteArray kDensity = pngChunk("pHYs", QByteArray("\0\0\x16\x25\0\0\x16\x25\1", 9));
+const QByteArray kOffset = pngChunk("oFFs", QByteArray(9, '\0'));
+const QByteArray kProfile = profile(QByteArray(3144, 'p'));
+
+struct ReduceCase {
+    const char* name;
+    QByteArray bytes;
+    QByteArray kept; // empty: refused
+};
+
+void PrintTo(const ReduceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PngEssentials : public ::testing::TestWithParam<ReduceCase> {};
+
+TEST_P(PngEssentials, KeepsWhatThePictureNeeds) {
+    const ReduceCase& c = GetParam();
+    const std::optional<std::string> kept = IconFile::pngEssentials(view(c.bytes));
+    if (c.kept.isEmpty()) {
+        EXPECT_FALSE(kept.has_value());
+        return;
+    }
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_TRUE(*kept == view(c.kept)) << kept->size() << " bytes kept, not " << c.kept.size();
+    EXPECT_TRUE(IconFile::pngEssentials(*kept) == kept) << "what is kept keeps whole";
+}
+
+const QByteArray kIcon = kHead + kTransparency + kGamma + kStandardColours + kChromaticities +
+                         kProfile + kDensity + kOffset + kData + kEnd;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PngEssentials,
+    ::testing::Values(
+        ReduceCase{"plain", kPlain, kPlain},
+        ReduceCase{"picture_colour_and_density_chunks_kept", kIcon, kIcon},
+        ReduceCase{"data_in_several_chunks", kHead + dataInTwo() + kEnd,
+                   kHead + dataInTwo() + kEnd},
+        ReduceCase{"palette_kept", kHead + pngChunk("PLTE", QByteArray(768, 'c')) + kData + kEnd,
+                   kHead + pngChunk("PLTE", QByteArray(768, 'c')) + kData + kEnd},
+        ReduceCase{"large_text", kHead + pngChunk("tEXt", text(1 << 20)) + kData + kEnd, kPlain},
+        ReduceCase{"compressed_text",
+                   kHead + pngChunk("zTXt", QByteArray("Comment\0\0", 9) + zlib(text(4096))) +
+                       kData + kEnd,
+                   kPlain},
+        ReduceCase{"international_text",
+                   kHead +
+                       pngChunk("iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) +
+                                            text(100000)) +
+                       kData + kEnd,
+                   kPlain},
+        ReduceCase{"text_after_the_data", pngWith(kPlain, {}, {pngChunk("tEXt", text(5000))}),
+                   kPlain},
+        ReduceCase{"private_and_other_metadata",
+                   kHead + pngChunk("prVt", QByteArray(70000, 'x')) +
+                       pngChunk("bKGD", QByteArray(6, '\0')) +
+                       pngChunk("eXIf", QByteArray("MM\0*\0\0\0\x08\0\0", 10)) +
+                       pngChunk("tIME", QByteArray(7, '\1')) + kData + kEnd,
+                   kPlain},
+        ReduceCase{"only_the_first_of_a_kind",
+                   kHead + kGamma + pngChunk("gAMA", QByteArray("\0\1\0\0", 4)) + kData + kEnd,
+                   kHead + kGamma + kData + kEnd},
+        ReduceCase{"too_long_for_its_kind",
+                   kHead + pngChunk("gAMA", QByteArray(5, '\1')) +
+                       pngChunk("tRNS", QByteArray(257, '\xff')) +
+                       pngChunk("PLTE", QByteArray(771, 'c')) + kData + kEnd,
+                   kPlain},
+        ReduceCase{"profile_inflating_beyond_the_cap",
+                   kHead + profile(QByteArray(IconFile::kMaxPngProfile + 1, '\0')) + kData + kEnd,
+                   kPlain},
+        ReduceCase{"profile_as_large_as_allowed",
+                   kHead + profile(QByteArray(IconFile::kMaxPngProfile, '\0')) + kData + kEnd,
+                   kHead + profile(QByteArray(IconFile::kMaxPngProfile, '\0')) + kData + kEnd},
+        ReduceCase{"profile_without_a_name_or_stream",
+                   kHead + pngChunk("iCCP", QByteArray(100, 'n')) + kData + kEnd, kPlain},
+        ReduceCase{"profile_cut_short",
+                   kHead + pngChunk("iCCP", QByteArray("P\0\0", 3) + zlib("abcdef").left(5)) +
+                       kData + kEnd,
+                   kPlain},
+        ReduceCase{"bad_check_of_a_text_chunk",
+                   kHead + withBadCheck(pngChunk("tEXt", text(100))) + kData + kEnd, kPlain},
+        // The decoder checks the chunks it is handed; a bad one stays bad.
+        ReduceCase{"bad_check_of_a_kept_chunk_kept_as_it_is",
+                   kHead + withBadCheck(kGamma) + withBadCheck(kData) + kEnd,
+                   kHead + withBadCheck(kGamma) + withBadCheck(kData) + kEnd},
+        ReduceCase{"data_after_the_stream_end",
+                   kHead + kData + pngChunk("IDAT", QByteArray(100000, 'z')) + kEnd, kPlain},
+        ReduceCase{"anything_after_the_end_chunk",
+                   kPlain + pngChunk("tEXt", text(100)) + QByteArray(5000, 'x'), kPlain},
+        ReduceCase{"cut_after_the_data", kHead + kData + kEnd.left(10), kHead + kData},
+        ReduceCase{"chunk_past_the_end_after_the_data",
+                   kHead + kData + pngChunk("tEXt", text(100)).left(50), kHead + kData},
+        ReduceCase{"chunk_past_the_end_before_the_data",
+                   kHead + pngChunk("tEXt", text(100)).left(50), {}},
+        ReduceCase{"data_chunk_past_the_end", kHead + kData.left(kData.size() - 5), {}},
+        ReduceCase{"unknown_critical_chunk", kHead + pngChunk("ABCD", "x") + kData + kEnd, {}},
+        ReduceCase{"second_header", kHead + kPlain.mid(8, 25) + kData + kEnd, {}},
+        ReduceCase{"endless_empty_data_chunks",
+                   [] {
+                       QByteArray empty;
+                       for (int i = 0; i < 10000; ++i)
+                           empty += pngChunk("IDAT", {});
+                       return kHead + empty + kData + kEnd;
+                   }(),
+                   {}},
+        ReduceCase{"data_beyond_the_rows", pngInflatingBeyondTheImage(16, 4096).mid(16), {}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 class IconFileRead : public ::testing::Test {
 protected:
