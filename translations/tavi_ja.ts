@@ -304,6 +304,21 @@
         <translation>フォルダ名が有効な UTF-8 ではないため、Tavi Ai はあなただけが使える専用フォルダ内のリンクを通してアクセスしますが、%1 にそのリンクを作成できませんでした。そこにあるフォルダが他のユーザーのものであるか、リンクであるか、書き込めません。</translation>
     </message>
     <message>
+        <source>Localized.kAlert_XmpReaderNotStarted</source>
+        <extracomment>The XMP reader “%1” could not be started.</extracomment>
+        <translation>XMP リーダー「%1」を起動できませんでした。</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_XmpReaderNonsense</source>
+        <extracomment>The XMP reader “%1” gave an answer no XMP reader gives.</extracomment>
+        <translation>XMP リーダー「%1」から、XMP リーダーが返すはずのない応答がありました。</translation>
+    </message>
+    <message>
+        <source>Localized.kAlert_XmpReaderExplanation</source>
+        <extracomment>Until Tavi Ai is started again, documents are read without it: an application that only a document&apos;s XMP metadata names is not recognized.</extracomment>
+        <translation>Tavi Ai を次に起動するまで、書類はこのリーダーを使わずに読み込まれます。書類の XMP メタデータにしか記されていないアプリケーションは認識されません。</translation>
+    </message>
+    <message>
         <source>Localized.kAlert_WillIconCopy</source>
         <extracomment>Import file icons from Illustrator.app installed.</extracomment>
         <translation>インストールされている Illustrator.app から&#13;ファイルアイコンを取り込みます。</translation>

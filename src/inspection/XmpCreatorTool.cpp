@@ -11,6 +11,8 @@
 #include "outside/OutsideFile.h"
 #include "platform/Alerts.h"
 #include "platform/XmpToolkit.h"
+#include "support/Globals.h"
+#include "texts/Localized.h"
 
 namespace FileInfo {
 
@@ -166,6 +168,21 @@ QString reportFailure() {
     return {};
 }
 
+// The reader itself out of service is the program's trouble, not the
+// document's: said once a run, and every document is read on without it.
+QString reportReaderOutOfService(XmpReaderMessages::Outcome why) {
+    static bool told = false;
+    if (!told) {
+        told = true;
+        const QString message = why == XmpReaderMessages::Outcome::Nonsense
+                                    ? Localized::kAlert_XmpReaderNonsense()
+                                    : Localized::kAlert_XmpReaderNotStarted();
+        Globals::ShowAlertModalOK(message.arg(XmpToolkit::instance().program()),
+                                  Localized::kAlert_XmpReaderExplanation());
+    }
+    return {};
+}
+
 } // namespace
 
 QString CreatorTool_mbs(const QFileInfo& file) {
@@ -214,6 +231,9 @@ QString CreatorTool_mbs(const QFileInfo& file, std::chrono::steady_clock::time_p
         if (ranOut)
             *ranOut = true;
         return {};
+    case XmpReaderMessages::Outcome::NotStarted:
+    case XmpReaderMessages::Outcome::Nonsense:
+        return reportReaderOutOfService(answer.outcome);
     case XmpReaderMessages::Outcome::Failed:
         break;
     }

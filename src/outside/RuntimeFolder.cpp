@@ -1,23 +1,18 @@
 #include "outside/RuntimeFolder.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "outside/OutsideFile.h"
 #include "outside/PrivateFolder.h"
 
 namespace RuntimeFolder {
 
 namespace {
-
-std::string resolved(const char* folder) {
-    char buffer[PATH_MAX];
-    return ::realpath(folder, buffer) ? std::string(buffer) : std::string();
-}
 
 // The folder at path, opened without following a link, when it is one of
 // the user's own; its mode then in mode.
@@ -26,8 +21,7 @@ bool isOwnFolder(const std::string& path, mode_t& mode) {
     if (fd < 0)
         return false;
     struct stat info {};
-    const bool own =
-        ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+    const bool own = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
     ::close(fd);
     mode = info.st_mode;
     return own;
@@ -46,7 +40,7 @@ std::string forThisUser() {
 std::string of(const Environment& environment, bool make) {
     const char* named = environment("XDG_RUNTIME_DIR");
     if (named && *named) {
-        const std::string folder = resolved(named);
+        const std::string folder = OutsideFile::resolved(named);
         mode_t mode = 0;
         if (!folder.empty() && isOwnFolder(folder, mode) && (mode & 0077) == 0)
             return folder;
@@ -71,9 +65,18 @@ std::string temporaryFolder() {
 }
 
 std::string temporaryFolder(const Environment& environment) {
+    // A relative TMPDIR would name another folder from every working
+    // folder; one that is missing or closed to this user takes nothing.
     const char* temporary = environment("TMPDIR");
-    const std::string folder = resolved(temporary && *temporary ? temporary : "/tmp");
-    return folder.empty() ? std::string("/tmp") : folder;
+    if (temporary && *temporary == '/') {
+        const std::string folder = OutsideFile::resolved(temporary);
+        struct stat info {};
+        if (!folder.empty() && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+            ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+            return folder;
+    }
+    const std::string fallback = OutsideFile::resolved("/tmp");
+    return fallback.empty() ? std::string("/tmp") : fallback;
 }
 
 } // namespace RuntimeFolder

@@ -22,7 +22,9 @@ std::string forThisUser();
 // make is true; otherwise nothing is made, and a folder that is missing
 // yet counts as one that process would make.
 std::string of(const Environment& environment, bool make);
-// The temporary folder: TMPDIR with its links resolved, or /tmp.
+// The temporary folder, the one rule for every file and folder the program
+// keeps there: TMPDIR with its links resolved when it is an absolute path
+// to a folder this user may write in, or else /tmp.
 std::string temporaryFolder();
 std::string temporaryFolder(const Environment& environment);
 

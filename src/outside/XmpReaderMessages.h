@@ -31,6 +31,9 @@ enum class Outcome : std::uint8_t {
     None = 2,   // the toolkit found none
     Failed = 3, // the toolkit reported a failure
     RanOut = 4, // out of time or memory, or the reading died or was stopped
+    // Never sent: the program's own word that its reader is out of service.
+    NotStarted = 5, // the reader could not be started, or ended before its first answer
+    Nonsense = 6,   // the reader answered what no reader answers
 };
 
 struct Answer {

@@ -25,6 +25,11 @@ public:
     };
 
     virtual XmpReaderMessages::Answer ask(const Question& question) = 0;
+    // Where the reader is, for the alert that it is out of service.
+    virtual QString program() const = 0;
+    // The run is ending: the reader ends, and nothing of it stays in the
+    // temporary folder.
+    virtual void end() = 0;
 };
 
 // The toolkit in the XMP reader at a given path.
@@ -32,7 +37,10 @@ class XmpToolkitAt final : public XmpToolkit {
 public:
     explicit XmpToolkitAt(const QString& program);
     XmpReaderMessages::Answer ask(const Question& question) override;
+    QString program() const override { return m_program; }
+    void end() override { m_process.end(); }
 
 private:
+    QString m_program;
     XmpReaderProcess m_process;
 };

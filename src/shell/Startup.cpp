@@ -14,6 +14,7 @@
 #include "platform/AppHost.h"
 #include "platform/Automation.h"
 #include "platform/RecentProcesses.h"
+#include "platform/XmpToolkit.h"
 #include "platform/qt/DeferredIconEngine.h"
 #include "platform/qt/QtAlerts.h"
 #include "platform/qt/QtDocumentIcons.h"
@@ -124,7 +125,13 @@ int run(char** argv, const TaviDoorState& door) {
     installDesktopServices();
     // The host refers to this function's objects: it serves only while they
     // live, and the default one from its end on.
-    ShellAppHost host([&app] { app.Event_Closing(); }, [&instance] { instance.stop(); });
+    // The process ends without its static objects' destructors: the XMP
+    // reader is ended here, so that nothing of it stays behind.
+    ShellAppHost host([&app] { app.Event_Closing(); },
+                      [&instance] {
+                          instance.stop();
+                          XmpToolkit::instance().end();
+                      });
     const AppHost::ScopedOverride useHost(&host);
     Automation::loadIfNamed();
 
@@ -156,6 +163,7 @@ int run(char** argv, const TaviDoorState& door) {
 
     const int code = QApplication::exec();
     instance.stop();
+    XmpToolkit::instance().end();
     return code;
 }
 

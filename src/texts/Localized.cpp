@@ -270,6 +270,26 @@ QString kAlert_NotListedExplanation(const QString& lang) {
         lang);
 }
 
+QString kAlert_XmpReaderNotStarted(const QString& lang) {
+    return Texts::lookup("Localized.kAlert_XmpReaderNotStarted",
+                         QStringLiteral("The XMP reader \u201C%1\u201D could not be started."),
+                         lang);
+}
+
+QString kAlert_XmpReaderNonsense(const QString& lang) {
+    return Texts::lookup(
+        "Localized.kAlert_XmpReaderNonsense",
+        QStringLiteral("The XMP reader \u201C%1\u201D gave an answer no XMP reader gives."), lang);
+}
+
+QString kAlert_XmpReaderExplanation(const QString& lang) {
+    return Texts::lookup(
+        "Localized.kAlert_XmpReaderExplanation",
+        QStringLiteral("Until Tavi Ai is started again, documents are read without it: an "
+                       "application that only a document's XMP metadata names is not recognized."),
+        lang);
+}
+
 QString kAlert_ShowDetails(const QString& lang) {
     return Texts::lookup("Localized.kAlert_ShowDetails", QStringLiteral("Show Details..."), lang);
 }

@@ -117,6 +117,14 @@ QString kAlert_WillIconCopyExplanation(const QString& lang = QString());
 // be listed (%1: where the links to such folders would be).
 QString kAlert_NotListed(const QString& lang = QString());
 QString kAlert_NotListedExplanation(const QString& lang = QString());
+// The alert, once a run, that the XMP reader is out of service (%1: its
+// path), with the explanation below.
+QString kAlert_XmpReaderNotStarted(
+    const QString& lang = QString()); // "The XMP reader “%1” could not be started."
+QString kAlert_XmpReaderNonsense(
+    const QString& lang = QString()); // "The XMP reader “%1” gave an answer no XMP reader gives."
+// "Until Tavi Ai is started again, documents are read without it: ..."
+QString kAlert_XmpReaderExplanation(const QString& lang = QString());
 
 // True when the language switch klang reads "ja", ignoring letter case.
 bool isJapanese();

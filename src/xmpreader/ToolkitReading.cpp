@@ -2,6 +2,7 @@
 
 #include <exempi/xmp.h>
 #include <exempi/xmpconsts.h>
+#include <exempi/xmperrors.h>
 
 #include <unistd.h>
 
@@ -9,11 +10,8 @@ namespace ToolkitReading {
 
 namespace {
 
-// The toolkit's error number for a failed allocation (XMP_Error.hpp).
-constexpr int kNoMemory = 15;
-
 Result failure() {
-    return xmp_get_error() == kNoMemory ? Result::NoMemory : Result::Failed;
+    return xmp_get_error() == XMPErr_NoMemory ? Result::NoMemory : Result::Failed;
 }
 
 // One opening of the file by the toolkit. scannedPackets tells whether it

@@ -2,7 +2,8 @@
 // where the program can stop it. The program starts it when a reading
 // first needs the toolkit and keeps it for the run; it reads its questions
 // from descriptor 3 (a datagram socket of the local domain), each with the
-// document's open descriptor, and ends when the program closes that socket.
+// document's open descriptor, names the documents in the folder the program
+// hands it as descriptor 4, and ends when the program closes that socket.
 // Each document is read in a child of its own, forked from this process
 // after the toolkit's set-up, so that every reading starts from the same
 // state; the child runs under a memory cap and is killed at the document's
@@ -40,42 +41,30 @@ using namespace XmpReaderMessages;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kProgramSocket = 3;
+constexpr int kNameFolder = 4;
 // What a reading may take beyond what this process has mapped when it
 // forks: ordinary packets take the toolkit a few megabytes.
 constexpr rlim_t kReadingMemory = 64ull * 1024 * 1024;
 
 // The folder of this process's names for the documents: the toolkit opens a
 // document by a name whose ending chooses its reader, a link to the open
-// descriptor. Made fresh, and used through its own descriptor.
+// descriptor. The program makes it and hands it over open, as descriptor
+// kNameFolder; it is used through that descriptor only.
 struct NameFolder {
-    std::string path;
     int fd = -1;
     std::string proc; // the folder as reached through fd
 };
 
-bool makeNameFolder(NameFolder& folder) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/tavi-ai-xmp-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        return false;
-    const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// Only a folder of this user's closed to others is taken.
+bool takeNameFolder(NameFolder& folder) {
     struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
-        (info.st_mode & 07777) != 0700) {
-        if (fd >= 0)
-            ::close(fd);
+    if (::fstat(kNameFolder, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & 07777) != 0700)
         return false;
-    }
-    folder.path = pattern;
-    folder.fd = fd;
-    folder.proc = "/proc/self/fd/" + std::to_string(fd);
+    ::fcntl(kNameFolder, F_SETFD, FD_CLOEXEC);
+    folder.fd = kNameFolder;
+    folder.proc = "/proc/self/fd/" + std::to_string(kNameFolder);
     return true;
-}
-
-void removeNameFolder(const NameFolder& folder) {
-    if (folder.fd < 0)
-        return;
-    ::rmdir(folder.path.c_str());
 }
 
 std::string nameOf(pid_t reading, const std::string& suffix) {
@@ -314,9 +303,9 @@ int main() {
         return 2;
     // Nothing else the program had open stays open here (a lock it holds
     // must end with it), nor reaches the readings.
-    ::close_range(kProgramSocket + 1, ~0U, 0);
+    ::close_range(kNameFolder + 1, ~0U, 0);
     NameFolder folder;
-    const bool named = makeNameFolder(folder);
+    const bool named = takeNameFolder(folder);
     // The set-up once, here, so that no reading pays it again.
     ToolkitReading::start();
     const rlim_t memory = mappedBytes() + kReadingMemory;
@@ -358,6 +347,5 @@ int main() {
     }
     retire(next, ended);
     reapEnded(ended, folder, true);
-    removeNameFolder(folder);
     return 0;
 }

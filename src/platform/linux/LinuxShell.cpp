@@ -29,7 +29,9 @@ QString privateFolderIn(const QString& parent) {
 // private folder of the user's own. Null with the reason when none does.
 std::unique_ptr<QTemporaryFile> commandFile(const QByteArray& bytes, QString& error) {
     const std::function<QString()> folders[] = {
-        [] { return QDir::tempPath(); },
+        [] {
+            return QFile::decodeName(QByteArray::fromStdString(RuntimeFolder::temporaryFolder()));
+        },
         [] { return QStringLiteral("/tmp"); },
         [] {
             return privateFolderIn(

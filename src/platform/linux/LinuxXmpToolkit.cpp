@@ -7,7 +7,7 @@
 #include "platform/AppHost.h"
 
 XmpToolkitAt::XmpToolkitAt(const QString& program)
-    : m_process(QFile::encodeName(program).toStdString()) {}
+    : m_program(program), m_process(QFile::encodeName(program).toStdString()) {}
 
 XmpReaderMessages::Answer XmpToolkitAt::ask(const Question& question) {
     return m_process.ask(question.document, QFile::encodeName(question.suffix).toStdString(),

@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "outside/XmpReaderMessages.h"
 
@@ -73,6 +76,97 @@ TEST(XmpReaderMessages, AQuestionTravelsWithItsDocument) {
     EXPECT_FALSE(back->rescan);
     EXPECT_EQ(back->suffix, "eps");
     ::close(received);
+}
+
+// A well-formed question's bytes, as they travel.
+std::string wholeQuestion() {
+    SocketPair pair;
+    Question question;
+    question.suffix = "eps";
+    const int document = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    EXPECT_TRUE(sendQuestion(pair.program(), question, document));
+    ::close(document);
+    std::string bytes(4096, '\0');
+    const ssize_t got = ::recv(pair.reader(), bytes.data(), bytes.size(), 0);
+    EXPECT_GT(got, 0);
+    bytes.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    return bytes;
+}
+
+// Sends bytes as one message, with the descriptors.
+void sendWith(int socket, std::string bytes, const std::vector<int>& descriptors) {
+    iovec part{bytes.data(), bytes.size()};
+    std::vector<char> control(CMSG_SPACE(sizeof(int) * descriptors.size()));
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    if (!descriptors.empty()) {
+        message.msg_control = control.data();
+        message.msg_controllen = control.size();
+        cmsghdr* rights = CMSG_FIRSTHDR(&message);
+        rights->cmsg_level = SOL_SOCKET;
+        rights->cmsg_type = SCM_RIGHTS;
+        rights->cmsg_len = CMSG_LEN(sizeof(int) * descriptors.size());
+        std::memcpy(CMSG_DATA(rights), descriptors.data(), sizeof(int) * descriptors.size());
+    }
+    ASSERT_EQ(::sendmsg(socket, &message, 0), static_cast<ssize_t>(bytes.size()));
+}
+
+// Open descriptors of this process.
+int openDescriptors() {
+    int count = 0;
+    for (int fd = 0; fd < 1024; ++fd)
+        count += ::fcntl(fd, F_GETFD) >= 0 ? 1 : 0;
+    return count;
+}
+
+// Only the question as sent, with its one descriptor, is taken; a refused
+// one leaves no descriptor open behind.
+TEST(XmpReaderMessages, OnlyAWholeQuestionWithOneDescriptorIsTaken) {
+    const int a = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int b = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    const std::string whole = wholeQuestion();
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<int> descriptors;
+        bool taken;
+    } cases[] = {
+        {"well-formed", whole, {a}, true},
+        {"no descriptor", whole, {}, false},
+        {"two descriptors", whole, {a, b}, false},
+        {"cut short", whole.substr(0, 20), {a}, false},
+        {"one byte short", whole.substr(0, whole.size() - 1), {a}, false},
+        {"one byte more", whole + '\0', {a}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SocketPair pair;
+        sendWith(pair.program(), c.bytes, c.descriptors);
+        const int before = openDescriptors();
+        int received = -1;
+        const std::optional<Question> question = receiveQuestion(pair.reader(), received);
+        EXPECT_EQ(question.has_value(), c.taken);
+        if (c.taken) {
+            EXPECT_GE(received, 0);
+            EXPECT_EQ(question->suffix, "eps");
+            ::close(received);
+        } else {
+            EXPECT_EQ(received, -1);
+            EXPECT_EQ(openDescriptors(), before);
+        }
+    }
+    ::close(a);
+    ::close(b);
+}
+
+// The reader's own words only: the program's notes about its reader never
+// come over the wire.
+TEST(XmpReaderMessages, NoAnswerSaysTheReaderIsOutOfService) {
+    for (const Outcome outcome : {Outcome::NotStarted, Outcome::Nonsense})
+        EXPECT_FALSE(decodeAnswer(encodeAnswer({outcome, {}})));
 }
 
 TEST(XmpReaderMessages, AQuestionWithoutItsDocumentOrOfAnotherSizeIsRefused) {

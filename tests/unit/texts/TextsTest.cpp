@@ -159,6 +159,13 @@ const TextCase kTexts[] = {
      u"Its folder's name is not valid UTF-8, so Tavi Ai reaches it through a link in a folder of "
      u"its own that only you may use, and no such link could be made in %1: a folder there belongs "
      u"to another user, is a link, or cannot be written."},
+    {"Localized.kAlert_XmpReaderNotStarted", &Localized::kAlert_XmpReaderNotStarted,
+     u"The XMP reader \u201C%1\u201D could not be started."},
+    {"Localized.kAlert_XmpReaderNonsense", &Localized::kAlert_XmpReaderNonsense,
+     u"The XMP reader \u201C%1\u201D gave an answer no XMP reader gives."},
+    {"Localized.kAlert_XmpReaderExplanation", &Localized::kAlert_XmpReaderExplanation,
+     u"Until Tavi Ai is started again, documents are read without it: an application that only a "
+     u"document's XMP metadata names is not recognized."},
     {"Localized.kAlert_WillIconCopy", &Localized::kAlert_WillIconCopy,
      u"Import file icons from Illustrator.app installed."},
     {"Localized.kAlert_WillIconCopyExplanation", &Localized::kAlert_WillIconCopyExplanation,
