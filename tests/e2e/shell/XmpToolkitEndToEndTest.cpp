@@ -3,6 +3,10 @@
 // document takes the way of a reading that ran out of time (the chooser in
 // its time-limit mode) or gets its answer, and the documents after it are
 // read as usual.
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -146,6 +150,138 @@ QList<pid_t> childrenOf(pid_t parent) {
             children.append(static_cast<pid_t>(QFileInfo(process).fileName().toLongLong()));
     }
     return children;
+}
+
+// The children of a process, every thread's, from /proc/PID/task/*/children.
+QList<pid_t> childrenOfTasks(pid_t parent) {
+    QList<pid_t> children;
+    QDirIterator tasks(QStringLiteral("/proc/%1/task").arg(parent),
+                       QDir::Dirs | QDir::NoDotAndDotDot);
+    while (tasks.hasNext()) {
+        QFile file(tasks.next() + QStringLiteral("/children"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& pid : file.readAll().split(' '))
+            if (!pid.trimmed().isEmpty())
+                children.append(static_cast<pid_t>(pid.trimmed().toLongLong()));
+    }
+    return children;
+}
+
+QByteArray commandOf(pid_t pid) {
+    QFile file(QStringLiteral("/proc/%1/comm").arg(pid));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+// A process's descriptor for waiting and signalling (no other process can
+// take its number meanwhile); -1 when it has gone.
+int pidDescriptor(pid_t pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+bool signalDescriptor(int pidfd, int signal) {
+    return ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) == 0;
+}
+
+// Until the process ends, whoever collects it.
+bool waitForEnd(int pidfd) {
+    pollfd ended{pidfd, POLLIN, 0};
+    return ::poll(&ended, 1, 120000) == 1;
+}
+
+// Whether a thread waits in poll: where the XMP reader waits for its
+// child's answer.
+bool waitsInPoll(pid_t pid) {
+    QFile file(QStringLiteral("/proc/%1/syscall").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const long call = file.readAll().split(' ').value(0).toLong();
+#ifdef SYS_poll
+    return call == SYS_poll || call == SYS_ppoll;
+#else
+    return call == SYS_ppoll;
+#endif
+}
+
+// The program killed while its XMP reader hands a reading child its first
+// document: a child that only starts once the reader is gone (it waited
+// its turn behind it) must not read for no one. The run is kept to one
+// processor, where a new child waits while its parent runs, and the child
+// is held (stopped) as soon as it shows until the program and the reader
+// have been killed. No process of the run may be left, however long the
+// document's time limit: the document keeps the toolkit reading for ever.
+TEST_F(XmpToolkitEndToEnd, AKilledProgramLeavesNoReadingBehind) {
+    writeSettings(
+        QJsonObject{{QStringLiteral("UseTimeLimit"), true}, {QStringLiteral("TimeLimit"), 3600}});
+    const QString looping =
+        textDocument(QStringLiteral("marks.eps"), illustratorEpsHead() + loopingMarks());
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int cpu = -1;
+    for (int i = 0; i < CPU_SETSIZE; ++i)
+        if (CPU_ISSET(i, &allowed))
+            cpu = i;
+    // This test watches from the other processors, if it has any.
+    if (CPU_COUNT(&allowed) > 1) {
+        CPU_CLR(cpu, &allowed);
+        ASSERT_EQ(::sched_setaffinity(0, sizeof allowed, &allowed), 0);
+    }
+
+    constexpr int kKills = 100;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE(kill);
+        auto run = startProcess(QStringLiteral(TAVI_TOOLS_DIR "/reap_all"),
+                                {QString::number(cpu), program(), looping}, environment());
+        const auto reaper = static_cast<pid_t>(run->processId());
+        pid_t tavi = 0;
+        pid_t helper = 0;
+        ASSERT_TRUE(waitUntil([&] {
+            if (tavi == 0)
+                tavi = childrenOfTasks(reaper).value(0);
+            if (tavi != 0) {
+                for (const pid_t child : childrenOfTasks(tavi))
+                    if (commandOf(child) == "xmp-reader")
+                        helper = child;
+            }
+            return helper != 0 || !stillRunning(*run);
+        }));
+        ASSERT_NE(helper, 0);
+        // Its first child, held at once: before it has run, as a rule.
+        const QString children = QStringLiteral("/proc/%1/task/%1/children").arg(helper);
+        int first = -1;
+        for (;;) {
+            QFile file(children);
+            if (!file.open(QIODevice::ReadOnly))
+                break;
+            const QByteArray pid = file.readAll().split(' ').value(0).trimmed();
+            if (!pid.isEmpty()) {
+                first = pidDescriptor(static_cast<pid_t>(pid.toLongLong()));
+                if (first >= 0)
+                    signalDescriptor(first, SIGSTOP);
+                break;
+            }
+        }
+        ASSERT_GE(first, 0);
+        // Until the reader waits for a child's answer: the document has
+        // been handed over.
+        ASSERT_TRUE(waitUntil([&] { return waitsInPoll(helper) || !stillRunning(*run); }));
+        const int helperEnd = pidDescriptor(helper);
+        ASSERT_EQ(::kill(tavi, SIGKILL), 0);
+        if (helperEnd >= 0) {
+            EXPECT_TRUE(waitForEnd(helperEnd));
+            ::close(helperEnd);
+        }
+        signalDescriptor(first, SIGCONT);
+        ::close(first);
+        if (!run->waitForFinished(60000)) {
+            const QList<pid_t> left = childrenOfTasks(reaper);
+            for (const pid_t pid : left)
+                ::kill(pid, SIGKILL);
+            ASSERT_TRUE(run->waitForFinished(60000));
+            FAIL() << left.size() << " process(es) of the run left";
+        }
+    }
 }
 
 // A document cut short while the toolkit reads it: the program's XMP reader
