@@ -29,10 +29,15 @@ protected:
     }
 
     // The names in the temporary folder that start as the reader's folders do.
+    // Sorted as QStringList::sort sorts (letter case counts), whatever the
+    // random part of a new folder's name.
     QStringList readerFolders() const {
-        return QDir(temporary.path())
-            .entryList({QStringLiteral("tavi-ai-xmp-*")},
-                       QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList names =
+            QDir(temporary.path())
+                .entryList({QStringLiteral("tavi-ai-xmp-*")},
+                           QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
     }
 
     // A folder as an ended run leaves it: its names, one of them a link to
