@@ -342,13 +342,11 @@ QString KindOf(const KindMarkers& seen) {
     return seen.postScript ? QStringLiteral("Ai") : QString();
 }
 
-QString KindFromMarkers(FileChunks& file) {
+void FindKindMarkers(FileChunks& file, KindMarkers& seen) {
     // The whole range is read unless "EPSF-" turns up.
-    KindMarkers seen;
     for (std::string_view piece = file.next(0); !piece.empty() && !seen.eps;
          piece = file.next(kKindMarkerKeep))
         LookForKindMarkers(seen, piece);
-    return KindOf(seen);
 }
 
 QString CreatorToolValue(std::string_view afterTag) {

@@ -23,11 +23,7 @@ size_t Find(std::string_view bytes, std::string_view needle);
 // reader delivers, or -1. Letter case counts.
 qint64 FindFirst(FileChunks& file, std::string_view needle);
 
-// "EPS" when the reader's bytes hold "EPSF-", else "Ai" when they hold
-// "%!PS-Adobe-", else empty.
-QString KindFromMarkers(FileChunks& file);
-
-// The same test a piece at a time: the markers seen so far. Pieces must
+// The content test a piece at a time: the markers seen so far. Pieces must
 // overlap by kKindMarkerKeep bytes.
 struct KindMarkers {
     bool eps = false;
@@ -35,7 +31,12 @@ struct KindMarkers {
 };
 inline constexpr qsizetype kKindMarkerKeep = static_cast<qsizetype>(kPostScriptMarker.size()) - 1;
 void LookForKindMarkers(KindMarkers& seen, std::string_view piece);
+// "EPS" when "EPSF-" was seen, else "Ai" when "%!PS-Adobe-" was, else empty.
 QString KindOf(const KindMarkers& seen);
+
+// The markers in the reader's bytes, noted in seen as each piece is read
+// (so that a read that fails leaves what the pieces before it showed).
+void FindKindMarkers(FileChunks& file, KindMarkers& seen);
 
 // The creator tool from the bytes that follow "<xmp:CreatorTool>" up to the
 // end of the scanned prefix (at least 116 of them when the prefix has them):

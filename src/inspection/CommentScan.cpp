@@ -2,9 +2,10 @@
 
 #include "inspection/ByteScan.h"
 #include "inspection/CommentLines.h"
-#include "support/TextNumbers.h"
+#include "inspection/ReadingDeadline.h"
 #include "platform/Clock.h"
 #include "settings/Preferences.h"
+#include "support/TextNumbers.h"
 
 namespace FileInfo {
 
@@ -127,28 +128,31 @@ void ScanComments(FileClass& record, double start, double& t, bool useTimeLimit)
     // Only the creator comments that can still change the record are handed
     // out. The clock is read before the first line and at
     // the search's pauses: one read per 64 KiB costs nothing measurable.
-    const auto timeIsUp = [&] {
-        return useTimeLimit &&
-               (micros() - start) / 1'000'000.0 > static_cast<double>(Preferences::pTimeLimit);
-    };
+    const auto timeIsUp = [&] { return ReadingDeadline::timeIsUp(start, useTimeLimit); };
     if (timeIsUp()) {
         record.IsTimeOut = true;
         return;
     }
     std::string_view line;
-    while (!CommentScanSettled(record)) {
-        const CommentLines::Step step = lines.next(line, CommentWordsWanted(record));
-        if (step == CommentLines::Step::End)
-            break;
-        if (step == CommentLines::Step::Pause) {
-            if (timeIsUp()) {
-                record.IsTimeOut = true;
+    try {
+        while (!CommentScanSettled(record)) {
+            const CommentLines::Step step = lines.next(line, CommentWordsWanted(record));
+            if (step == CommentLines::Step::End)
                 break;
+            if (step == CommentLines::Step::Pause) {
+                if (timeIsUp()) {
+                    record.IsTimeOut = true;
+                    break;
+                }
+                continue;
             }
-            continue;
+            if (TakeCommentLine(record, line, t))
+                break;
         }
-        if (TakeCommentLine(record, line, t))
-            break;
+    } catch (const ReadingDeadline::Reached&) {
+        // The reading's deadline refused a read (one long line gathered
+        // across pieces, or an end asked for): a time-out like the one above.
+        record.IsTimeOut = true;
     }
 }
 

@@ -13,8 +13,9 @@ namespace FileInfo {
 // line timings and moves with every find. With useTimeLimit the scan stops
 // once more than Preferences::pTimeLimit seconds have passed since start,
 // tested before the first line and then at least every
-// CommentLines::kPauseBytes. Throws InspectionError when the file cannot be
-// opened or read.
+// CommentLines::kPauseBytes; a read the reading's deadline refuses ends it
+// the same way. Throws InspectionError when the file cannot be opened or
+// read.
 void ScanComments(FileClass& record, double start, double& t, bool useTimeLimit);
 
 // Takes one line into the record: the creator comments it may hold, with

@@ -9,8 +9,10 @@
 
 #include "inspection/FileInfo.h"
 #include "inspection/OpenDocument.h"
+#include "inspection/ReadingDeadline.h"
 
-FileChunks::FileChunks(const QString& path, qint64 limit) : m_path(path), m_limit(limit) {
+FileChunks::FileChunks(const QString& path, qint64 limit)
+    : m_path(path), m_limit(limit), m_deadline(ReadingDeadline::current()) {
     if (const OpenDocument* document = OpenDocument::find(path)) {
         m_fd = document->descriptor();
         m_size = static_cast<qint64>(document->size());
@@ -38,10 +40,15 @@ void FileChunks::fail(const char* action, int error) const {
     fail(action, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-qsizetype FileChunks::fill(char* into, qsizetype size, qint64 at) const {
+qsizetype FileChunks::fill(char* into, qsizetype size, qint64 at) {
     qsizetype filled = 0;
     while (filled < size) {
-        const auto wanted = static_cast<size_t>(size - filled);
+        // One read at a time is bounded, so that even on a slow medium the
+        // deadline is asked again within a fraction of a second.
+        if (m_deadline)
+            m_deadline->beforeRead(m_hasRead);
+        m_hasRead = true;
+        const auto wanted = static_cast<size_t>(std::min(size - filled, kPieceSize));
         const ssize_t got = ::pread(m_fd, into + filled, wanted, at + filled);
         if (got < 0) {
             if (errno == EINTR)

@@ -9,9 +9,14 @@
 
 #include "outside/OutsideFile.h"
 
+class ReadingDeadline;
+
 // Reads a file front to back in pieces of bounded size, so that scanning a
 // document of any length keeps memory flat. Every failure to open or read
-// becomes an InspectionError naming the file.
+// becomes an InspectionError naming the file. No single read asks for more
+// than kPieceSize bytes, and a reader made while a reading's deadline lives
+// (ReadingDeadline) asks it before each read: a read it refuses throws
+// ReadingDeadline::Reached.
 class FileChunks {
 public:
     static constexpr qsizetype kPieceSize = 256 * 1024;
@@ -51,11 +56,12 @@ public:
 private:
     [[noreturn]] void fail(const char* action, const QString& reason) const;
     [[noreturn]] void fail(const char* action, int error) const;
-    // Reads size bytes into into from offset at, until the file ends; an
-    // interrupted read is made again. Each reader keeps its own position, as
-    // the readers of one reading may share the descriptor. The number of
-    // bytes read: fewer than size only at the end of the file.
-    qsizetype fill(char* into, qsizetype size, qint64 at) const;
+    // Reads size bytes into into from offset at, until the file ends, at
+    // most a piece per read; an interrupted read is made again. Each reader
+    // keeps its own position, as the readers of one reading may share the
+    // descriptor. The number of bytes read: fewer than size only at the end
+    // of the file.
+    qsizetype fill(char* into, qsizetype size, qint64 at);
 
     QString m_path;
     std::optional<OutsideFile> m_own;
@@ -63,6 +69,8 @@ private:
     // The file's size when it was opened.
     qint64 m_size = 0;
     qint64 m_limit;
+    ReadingDeadline* m_deadline;
+    bool m_hasRead = false;
     qint64 m_read = 0;
     bool m_atEnd = false;
     qint64 m_pieceOffset = 0;

@@ -28,9 +28,12 @@ namespace FileInfo {
 
 // Reads one document. Returns null when the item is not set, does not exist,
 // is a link whose target is missing, or is a folder, a package or anything
-// but a regular file. With useTimeLimit the comment scan stops once more than
-// Preferences::pTimeLimit seconds have passed since the call began.
-// Throws InspectionError when the document cannot be opened or read.
+// but a regular file. With useTimeLimit every step that reads the document
+// stops once more than Preferences::pTimeLimit seconds have passed since the
+// call began, and with or without it once the program is asked to end
+// (ReadingDeadline); the record then has IsTimeOut and keeps what the steps
+// found before. Throws InspectionError when the document cannot be opened or
+// read.
 FileClassPtr GetInfoMinimum(const QFileInfo& file, bool useTimeLimit);
 
 // Marketing name of an Illustrator version number ("22.1" -> "CC 2018"), or

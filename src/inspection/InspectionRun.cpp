@@ -3,12 +3,10 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <chrono>
-
 #include "inspection/CommentScan.h"
 #include "inspection/FileInfo.h"
 #include "inspection/OpenDocument.h"
+#include "inspection/ReadingDeadline.h"
 #include "inspection/WholeFileKind.h"
 #include "platform/Clock.h"
 #include "settings/Preferences.h"
@@ -66,21 +64,6 @@ QFileInfo documentItem(const QFileInfo& file, struct stat& seen, bool& direct) {
     return item;
 }
 
-// When the XMP toolkit has to stop: at the time limit, counted from the
-// reading's start on the program's clock, or without it after
-// kToolkitWithoutTimeLimit.
-std::chrono::steady_clock::time_point toolkitDeadline(double start, bool useTimeLimit) {
-    const auto now = std::chrono::steady_clock::now();
-    if (!useTimeLimit)
-        return now + kToolkitWithoutTimeLimit;
-    // A limit from the settings file may be anything: a day at most.
-    constexpr double kLongest = 24.0 * 3600 * 1'000'000;
-    const double left =
-        std::clamp(start + static_cast<double>(Preferences::pTimeLimit) * 1'000'000.0 - micros(),
-                   0.0, kLongest);
-    return now + std::chrono::microseconds(static_cast<qint64>(left));
-}
-
 } // namespace
 
 FileClassPtr GetInfoMinimum(const QFileInfo& file, bool useTimeLimit) {
@@ -93,6 +76,8 @@ FileClassPtr GetInfoMinimum(const QFileInfo& file, bool useTimeLimit) {
     const OpenDocument document(item.filePath(), direct ? &seen : nullptr);
 
     const double start = micros();
+    // Every read of the document from here on stops at this one deadline.
+    ReadingDeadline deadline(start, useTimeLimit);
     // What this reading learns about the whole file serves it alone.
     WholeFileKind::forget();
     struct Forget {
@@ -106,17 +91,25 @@ FileClassPtr GetInfoMinimum(const QFileInfo& file, bool useTimeLimit) {
     record->FinderInfo_FileType = finder.value(0);
 
     // The XMP toolkit may run until the time limit, or without it for a
-    // bounded while; where it runs out, the reading takes the way of one
-    // that ran out of time before its first comment line.
+    // bounded while; where it runs out, or a step reaches the deadline, the
+    // reading takes the way of one that ran out of time before its first
+    // comment line.
     bool ranOut = false;
     if (!endsWithAi(item.fileName())) {
         const double t0 = micros();
-        record->XMP_CreatorTool =
-            GetCreatorTool_NEW(item, toolkitDeadline(start, useTimeLimit), &ranOut);
+        try {
+            record->XMP_CreatorTool = GetCreatorTool_NEW(item, deadline.toolkitDeadline(), &ranOut);
+        } catch (const ReadingDeadline::Reached&) {
+            // The byte scans stop at the first tag: one cut short had found
+            // none, and the toolkit was not asked.
+        }
         record->time_XMP_CreatorTool = grouped(micros() - t0);
     }
 
+    // The Finder codes and the name need no reading; the content test keeps
+    // what the bytes it read show.
     record->Kind = GetFileKind(record);
+    ranOut = ranOut || deadline.reached();
 
     if (!record->IsIllustratorFile &&
         record->XMP_CreatorTool.contains(QLatin1StringView("Illustrator")) &&

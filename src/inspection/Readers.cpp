@@ -2,6 +2,7 @@
 #include "inspection/FileChunks.h"
 #include "inspection/FileInfo.h"
 #include "inspection/OpenDocument.h"
+#include "inspection/ReadingDeadline.h"
 #include "inspection/WholeFileKind.h"
 
 #include "platform/ExtendedAttributes.h"
@@ -120,7 +121,15 @@ QString FileKind_binaly(const QFileInfo& file, qint64 n) {
         if (const std::optional<QString> known = WholeFileKind::recall(identity))
             return *known;
     }
-    return ByteScan::KindFromMarkers(chunks);
+    ByteScan::KindMarkers seen;
+    try {
+        ByteScan::FindKindMarkers(chunks, seen);
+    } catch (const ReadingDeadline::Reached&) {
+        // A test cut short at the reading's deadline tells what the bytes
+        // it read show: a PostScript marker seen with no "EPSF-" yet is
+        // "Ai", as it would be were the file to end there.
+    }
+    return ByteScan::KindOf(seen);
 }
 
 QString CreatorTool_binaly(const QFileInfo& file, qint64 n) {

@@ -146,6 +146,9 @@ void App::RunStart() {
             reportDocumentFailure(nameOf(item), true, QString::fromUtf8(error.what()));
             continue;
         }
+        // A termination signal cuts the reading short; the program ends
+        // before anything is done with what it read.
+        TerminationSignals::honour();
         if (!fc)
             continue;
         try {
