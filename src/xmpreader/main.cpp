@@ -48,8 +48,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kProgramSocket = 3;
 constexpr int kNameFolder = 4;
 // How many children wait, warmed, for their documents: enough for the
-// documents of a batch that come one after another while the next ones warm.
-constexpr std::size_t kWaitingReadings = 3;
+// documents of a batch that come one after another while the next ones warm
+// (more than this only loads the processors: each warms more slowly).
+constexpr std::size_t kWaitingReadings = 5;
 
 // The folder of this process's names for the documents: the toolkit opens a
 // document by a name whose ending chooses its reader, a link to the open
