@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "outside/XmpReaderMessages.h"
+#include "xmpreader/ForkedMappings.h"
 #include "xmpreader/ReadingChild.h"
 #include "xmpreader/ReadingPool.h"
 #include "xmpreader/ToolkitReading.h"
@@ -47,8 +48,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kProgramSocket = 3;
 constexpr int kNameFolder = 4;
 // How many children wait, warmed, for their documents: enough for the
-// documents of a batch that come one after another while the next ones warm.
-constexpr std::size_t kWaitingReadings = 3;
+// documents of a batch that come one after another while the next ones warm
+// (more than this only loads the processors: each warms more slowly).
+constexpr std::size_t kWaitingReadings = 5;
 
 // The folder of this process's names for the documents: the toolkit opens a
 // document by a name whose ending chooses its reader, a link to the open
@@ -69,14 +71,16 @@ bool takeNameFolder(NameFolder& folder) {
     return true;
 }
 
-// The answer of the waiting child, or RanOut when it does not answer whole
-// by the deadline (it ran out, died, or was stopped); nothing when it could
-// not be handed the question (it had gone).
-std::optional<Answer> readDocument(ReadingPool::Reading& reading, const Question& question,
-                                   int document, Clock::time_point deadline) {
+// Hands the question and its document to the waiting child; false when it
+// has gone.
+bool handOut(ReadingPool::Reading& reading, const Question& question, int document) {
     reading.suffix = question.suffix;
-    if (!sendQuestion(reading.questions, question, document))
-        return std::nullopt;
+    return sendQuestion(reading.questions, question, document);
+}
+
+// The answer of the child handed a question, or RanOut when it does not
+// answer whole by the deadline (it ran out, died, or was stopped).
+Answer awaitAnswer(const ReadingPool::Reading& reading, Clock::time_point deadline) {
     std::string message;
     bool whole = false;
     for (;;) {
@@ -172,6 +176,7 @@ int main(int argc, char** argv) {
     const int warmUp = ReadingChild::warmUpDocument();
     if (named)
         ReadingChild::warmUp(folder.fd, warmUp);
+    ForkedMappings::shareAtFork();
 
     std::optional<ReadingPool> pool;
     if (named)
@@ -196,15 +201,22 @@ int main(int argc, char** argv) {
         ReadingPool::Reading current;
         // A child that has gone meanwhile is replaced by the next, or by a
         // new one when none waits.
-        for (std::size_t tries = pool ? pool->waiting() + 1 : 0; tries > 0 && !answer; --tries) {
+        for (std::size_t tries = pool ? pool->waiting() + 1 : 0; tries > 0; --tries) {
             current = pool->take();
-            if (current.pid <= 0)
+            if (current.pid <= 0 || handOut(current, *question, document))
                 break;
-            answer = readDocument(current, *question, document, deadline);
-            if (!answer)
-                pool->retire(current);
+            pool->retire(current);
         }
+        // Closed before the next fork, which would hand it on.
         ::close(document);
+        if (current.pid > 0) {
+            // The successor is forked while the child reads: a fork costs
+            // this process more than a reading takes the child, and after
+            // the answer it would hold up the next question.
+            if (pool->waiting() < kWaitingReadings)
+                pool->forkOne();
+            answer = awaitAnswer(current, deadline);
+        }
         const std::string message = encodeAnswer(answer.value_or(Answer{Outcome::Failed, {}}));
         ssize_t sent;
         do {
