@@ -35,7 +35,6 @@
 #include <vector>
 
 #include "outside/XmpReaderMessages.h"
-#include "xmpreader/ForkedMappings.h"
 #include "xmpreader/ReadingChild.h"
 #include "xmpreader/ReadingPool.h"
 #include "xmpreader/ToolkitReading.h"
@@ -176,7 +175,6 @@ int main(int argc, char** argv) {
     const int warmUp = ReadingChild::warmUpDocument();
     if (named)
         ReadingChild::warmUp(folder.fd, warmUp);
-    ForkedMappings::shareAtFork();
 
     std::optional<ReadingPool> pool;
     if (named)
