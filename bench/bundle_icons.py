@@ -22,24 +22,17 @@ folder, each icon a link to one file, and removed at the end.
 
 import argparse
 import os
-import resource
 import shutil
 import statistics
 import struct
 import sys
 import tempfile
-import time
 import zlib
 
+import whole_program
+
 MIB = 1024 * 1024
-PLIST = """<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict>
-<key>CFBundleExecutable</key><string>Adobe Illustrator</string>
-<key>CFBundleVersion</key><string>{version}</string>
-<key>CFBundleIconFile</key><string>ai</string>
-</dict></plist>
-"""
-FAKE_APP = "#!/bin/sh\nexit 0\n"
+ICON_PLIST = "\n<key>CFBundleIconFile</key><string>ai</string>"
 DOCUMENT = (b"%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 17.0\n"
             b"%%AI8_CreatorVersion: 17.0.0\n%%EOF\n")
 
@@ -69,40 +62,14 @@ def make_apps(folder, count, text_bytes):
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
     for i in range(count):
-        bundle = os.path.join(folder, f"Adobe Illustrator {i}", "Adobe Illustrator.app")
-        contents = os.path.join(bundle, "Contents")
+        contents = whole_program.stand_in_bundle(folder, f"Adobe Illustrator {i}", f"28.{i}.0",
+                                                 ICON_PLIST)
         resources = os.path.join(contents, "Resources")
-        os.makedirs(os.path.join(contents, "MacOS"))
         os.makedirs(resources)
-        with open(os.path.join(contents, "Info.plist"), "w") as f:
-            f.write(PLIST.format(version=f"28.{i}.0"))
-        executable = os.path.join(contents, "MacOS", "Adobe Illustrator")
-        with open(executable, "w") as f:
-            f.write(FAKE_APP)
-        os.chmod(executable, 0o755)
         os.link(os.path.join(folder, "plain" if i % 2 else "wrapped"),
                 os.path.join(resources, "ai.icns"))
         for name in ("ai_ai_primary.icns", "ai_eps.icns"):
             os.link(os.path.join(folder, "wrapped"), os.path.join(resources, name))
-
-
-def run(argv, env, address_space):
-    """Runs argv to its end; returns (seconds, peak resident MB, exit code)."""
-    start = time.perf_counter()
-    pid = os.fork()
-    if pid == 0:
-        try:
-            if address_space:
-                resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
-            devnull = os.open(os.devnull, os.O_RDWR)
-            for fd in (0, 1, 2):
-                os.dup2(devnull, fd)
-            os.execve(argv[0], argv, env)
-        finally:
-            os._exit(127)
-    _, status, usage = os.wait4(pid, 0)
-    elapsed = time.perf_counter() - start
-    return elapsed, usage.ru_maxrss / 1024.0 * 1.048576, os.waitstatus_to_exitcode(status)
 
 
 def main():
@@ -112,12 +79,8 @@ def main():
     parser.add_argument("--bundles", type=int, default=48)
     args = parser.parse_args()
 
-    build = os.path.abspath(args.build)
-    program = os.path.join(build, "Tavi Ai.app", "Contents", "MacOS", "Tavi Ai")
-    automation = os.path.join(build, "tests", "tools", "automation.so")
-    for path in (program, automation):
-        if not os.path.exists(path):
-            sys.exit(f"not built: {path}")
+    program = whole_program.program(args.build)
+    automation = whole_program.automation(args.build)
 
     work = tempfile.mkdtemp(prefix="tavi-bundle-icons-")
     try:
@@ -140,22 +103,13 @@ def main():
                 for round_ in range(args.rounds):
                     # A data folder of its own for each run: each draws the
                     # document icons anew.
-                    data = os.path.join(work, f"data-{label}-{space}-{round_}")
-                    runtime = os.path.join(work, f"runtime-{label}-{space}-{round_}")
-                    log = os.path.join(work, f"log-{label}-{space}-{round_}")
-                    os.makedirs(data, mode=0o700)
-                    os.makedirs(runtime, mode=0o700)
-                    env = dict(os.environ)
-                    env.update({
-                        "QT_QPA_PLATFORM": "offscreen",
-                        "TAVI_AI_APPLICATIONS_DIR": os.path.join(work, label),
-                        "XDG_DATA_HOME": data,
-                        "XDG_RUNTIME_DIR": runtime,
-                        "TAVI_AI_AUTOMATION": automation,
-                        "TAVI_AI_TEST_AUTOCLOSE": "0",
-                        "TAVI_AI_TEST_LOG": log,
-                    })
-                    seconds, peak, code = run([program, document], env, space)
+                    run_folder = os.path.join(work, f"run-{label}-{space}-{round_}")
+                    log = os.path.join(run_folder, "log")
+                    os.makedirs(run_folder)
+                    env = whole_program.environment(
+                        os.path.join(work, label), run_folder, TAVI_AI_AUTOMATION=automation,
+                        TAVI_AI_TEST_AUTOCLOSE="0", TAVI_AI_TEST_LOG=log)
+                    seconds, peak, code = whole_program.run([program, document], env, space)
                     with open(log, encoding="utf-8", errors="replace") as f:
                         lines = f.read().splitlines()
                     shown &= code == 0 and "chooser: old.ai mode=3" in lines and not any(

@@ -19,15 +19,9 @@ import shutil
 import statistics
 import sys
 import tempfile
-import time
 
-PLIST = """<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict>
-<key>CFBundleExecutable</key><string>Adobe Illustrator</string>
-<key>CFBundleVersion</key><string>24.0.0</string>
-</dict></plist>
-"""
-FAKE_APP = "#!/bin/sh\nexit 0\n"
+import whole_program
+
 AI_DOCUMENT = (b"%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 24.0\n"
                b"%%AI8_CreatorVersion: 24.0.0\n%%EOF\n")
 # The creator tool of an EPS document is the toolkit's answer (here from
@@ -39,17 +33,10 @@ EPS_DOCUMENT = (b"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1 1\n"
 
 def run(argv, env):
     """Runs argv to its end; returns milliseconds."""
-    devnull = os.open(os.devnull, os.O_RDWR)
-    actions = [(os.POSIX_SPAWN_DUP2, devnull, 0), (os.POSIX_SPAWN_DUP2, devnull, 1),
-               (os.POSIX_SPAWN_DUP2, devnull, 2)]
-    start = time.perf_counter_ns()
-    pid = os.posix_spawn(argv[0], argv, env, file_actions=actions)
-    _, status = os.waitpid(pid, 0)
-    elapsed = (time.perf_counter_ns() - start) / 1e6
-    os.close(devnull)
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"{argv[0]} failed with status {status}")
-    return elapsed
+    seconds, _, code = whole_program.run(argv, env)
+    if code != 0:
+        sys.exit(f"{argv[0]} failed with exit code {code}")
+    return seconds * 1000
 
 
 def main():
@@ -61,11 +48,8 @@ def main():
     if args.rounds < 3:
         sys.exit("at least 3 rounds")
 
-    program = os.path.join(os.path.abspath(args.build), "Tavi Ai.app", "Contents", "MacOS",
-                           "Tavi Ai")
+    program = whole_program.program(args.build)
     exiftool = shutil.which("exiftool")
-    if not os.access(program, os.X_OK):
-        sys.exit(f"not built: {program}")
     if not exiftool:
         sys.exit("exiftool not found (Debian: libimage-exiftool-perl; scripts/install-deps "
                  "--tests installs it)")
@@ -73,14 +57,7 @@ def main():
     work = tempfile.mkdtemp(prefix="tavi-eps-batch-")
     try:
         apps = os.path.join(work, "apps")
-        bundle = os.path.join(apps, "Adobe Illustrator 2020", "Adobe Illustrator.app")
-        os.makedirs(os.path.join(bundle, "Contents", "MacOS"))
-        with open(os.path.join(bundle, "Contents", "Info.plist"), "w") as f:
-            f.write(PLIST)
-        executable = os.path.join(bundle, "Contents", "MacOS", "Adobe Illustrator")
-        with open(executable, "w") as f:
-            f.write(FAKE_APP)
-        os.chmod(executable, 0o755)
+        whole_program.stand_in_bundle(apps, "Adobe Illustrator 2020", "24.0.0")
         batches = {}
         for kind, content in (("ai", AI_DOCUMENT), ("eps", EPS_DOCUMENT)):
             folder = os.path.join(work, kind)
@@ -91,18 +68,7 @@ def main():
                 with open(path, "wb") as f:
                     f.write(content)
                 batches[kind].append(path)
-        for sub in ("data", "runtime"):
-            os.makedirs(os.path.join(work, sub), mode=0o700)
-        env = dict(os.environ)
-        env.update({
-            "QT_QPA_PLATFORM": "offscreen",
-            "TAVI_AI_APPLICATIONS_DIR": apps,
-            "XDG_DATA_HOME": os.path.join(work, "data"),
-            "XDG_RUNTIME_DIR": os.path.join(work, "runtime"),
-        })
-        for name in ("TAVI_AI_AUTOMATION", "TAVI_AI_TEST_AUTOCLOSE", "TAVI_AI_TEST_RELEASE",
-                     "TAVI_AI_SW_VERS"):
-            env.pop(name, None)
+        env = whole_program.environment(apps, work)
 
         commands = {
             ".ai batch": [program] + batches["ai"],

@@ -17,20 +17,13 @@ written into a temporary folder and removed at the end.
 
 import argparse
 import os
-import resource
 import shutil
 import statistics
 import sys
 import tempfile
-import time
 
-PLIST = """<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict>
-<key>CFBundleExecutable</key><string>Adobe Illustrator</string>
-<key>CFBundleVersion</key><string>24.0.0</string>
-</dict></plist>
-"""
-FAKE_APP = "#!/bin/sh\nexit 0\n"
+import whole_program
+
 MIB = 1024 * 1024
 
 PDF_HEAD = (b"%PDF-1.6\n%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 24.0\n"
@@ -55,25 +48,10 @@ def write_packet(path, head, byte, size):
 
 def run(argv, env, address_space):
     """Runs argv to its end; returns (seconds, peak resident MB)."""
-    def limit():
-        if address_space:
-            resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
-    start = time.perf_counter()
-    pid = os.fork()
-    if pid == 0:
-        try:
-            limit()
-            devnull = os.open(os.devnull, os.O_RDWR)
-            for fd in (0, 1, 2):
-                os.dup2(devnull, fd)
-            os.execve(argv[0], argv, env)
-        finally:
-            os._exit(127)
-    _, status, usage = os.wait4(pid, 0)
-    elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"{argv} failed with status {status}")
-    return elapsed, usage.ru_maxrss / 1024.0 * 1.048576
+    seconds, peak, code = whole_program.run(argv, env, address_space)
+    if code != 0:
+        sys.exit(f"{argv} failed with exit code {code}")
+    return seconds, peak
 
 
 def main():
@@ -83,28 +61,18 @@ def main():
     parser.add_argument("--time-limit", type=int, default=3)
     args = parser.parse_args()
 
-    build = os.path.abspath(args.build)
-    program = os.path.join(build, "Tavi Ai.app", "Contents", "MacOS", "Tavi Ai")
-    automation = os.path.join(build, "tests", "tools", "automation.so")
-    for path in (program, automation):
-        if not os.path.exists(path):
-            sys.exit(f"not built: {path}")
+    program = whole_program.program(args.build)
+    automation = whole_program.automation(args.build)
 
     work = tempfile.mkdtemp(prefix="tavi-hostile-")
     try:
         apps = os.path.join(work, "apps")
-        bundle = os.path.join(apps, "Adobe Illustrator 2020", "Adobe Illustrator.app")
-        os.makedirs(os.path.join(bundle, "Contents", "MacOS"))
-        with open(os.path.join(bundle, "Contents", "Info.plist"), "w") as f:
-            f.write(PLIST)
-        executable = os.path.join(bundle, "Contents", "MacOS", "Adobe Illustrator")
-        with open(executable, "w") as f:
-            f.write(FAKE_APP)
-        os.chmod(executable, 0o755)
+        whole_program.stand_in_bundle(apps, "Adobe Illustrator 2020", "24.0.0")
+        env = whole_program.environment(apps, work, TAVI_AI_AUTOMATION=automation,
+                                        TAVI_AI_TEST_AUTOCLOSE="0",
+                                        TAVI_AI_TEST_LOG=os.path.join(work, "test.log"))
         docs = os.path.join(work, "docs")
         os.makedirs(docs)
-        for sub in ("data", "runtime"):
-            os.makedirs(os.path.join(work, sub), mode=0o700)
         settings = os.path.join(work, "data", "Tavi Ai")
         os.makedirs(settings)
         with open(os.path.join(settings, "Tavi Ai.pref"), "w") as f:
@@ -122,16 +90,6 @@ def main():
         with open(doc("marks.eps"), "wb") as f:
             f.write(EPS_HEAD + MARKS)
 
-        env = dict(os.environ)
-        env.update({
-            "QT_QPA_PLATFORM": "offscreen",
-            "TAVI_AI_APPLICATIONS_DIR": apps,
-            "XDG_DATA_HOME": os.path.join(work, "data"),
-            "XDG_RUNTIME_DIR": os.path.join(work, "runtime"),
-            "TAVI_AI_AUTOMATION": automation,
-            "TAVI_AI_TEST_AUTOCLOSE": "0",
-            "TAVI_AI_TEST_LOG": os.path.join(work, "test.log"),
-        })
         names = ["ordinary.eps", "line-feeds.pdf", "line-feeds.eps", "nul.pdf", "nul.eps",
                  "marks.eps"]
         missed = False
