@@ -27,18 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "PreloadSupport.h"
+
 namespace {
 
-template <class Function> Function next(const char* name) {
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
-
-std::string taken(const char* variable) {
-    const char* value = std::getenv(variable);
-    std::string result = value ? value : "";
-    ::unsetenv(variable);
-    return result;
-}
+using PreloadSupport::next;
+using PreloadSupport::taken;
 
 struct Pauses {
     std::vector<std::string> stops; // emptied as each is reached

@@ -30,18 +30,12 @@
 #include <ctime>
 #include <string>
 
+#include "PreloadSupport.h"
+
 namespace {
 
-template <class Function> Function next(const char* name) {
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
-
-std::string taken(const char* variable) {
-    const char* value = std::getenv(variable);
-    std::string result = value ? value : "";
-    ::unsetenv(variable);
-    return result;
-}
+using PreloadSupport::next;
+using PreloadSupport::taken;
 
 struct Watch {
     std::string name;
