@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "e2e/shell/EndToEndFixture.h"
+#include "mock/ChildProcesses.h"
 
 namespace {
 
@@ -137,19 +138,7 @@ TEST_F(XmpToolkitEndToEnd, DocumentsTheToolkitCannotReadRunOutInALimitedAddressS
 
 // The children of a process, by their parent's number in /proc/*/stat.
 QList<pid_t> childrenOf(pid_t parent) {
-    QList<pid_t> children;
-    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
-    while (processes.hasNext()) {
-        const QString process = processes.next();
-        QFile stat(process + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
-            children.append(static_cast<pid_t>(QFileInfo(process).fileName().toLongLong()));
-    }
-    return children;
+    return childProcesses(parent);
 }
 
 // The children of a process, every thread's, from /proc/PID/task/*/children.

@@ -10,6 +10,7 @@
 
 #include "InspectionFixtures.h"
 #include "inspection/FileInfo.h"
+#include "mock/ChildProcesses.h"
 #include "mock/ToolkitReference.h"
 #include "outside/XmpReaderProcess.h"
 
@@ -490,20 +491,7 @@ TEST_F(ToolkitReadingTest, AReaderThatLoopsEndsAtTheTimeLimit) {
 // The XMP readers this process has started (its children running the
 // bundle's reader).
 QList<pid_t> readers() {
-    QList<pid_t> found;
-    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
-    while (processes.hasNext()) {
-        const QString process = processes.next();
-        QFile stat(process + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toLongLong() == ::getpid() &&
-            line.contains("(xmp-reader)"))
-            found.append(static_cast<pid_t>(QFileInfo(process).fileName().toLongLong()));
-    }
-    return found;
+    return childProcesses(::getpid(), "xmp-reader");
 }
 
 // A reader that is stopped or has died: the question then runs out at its

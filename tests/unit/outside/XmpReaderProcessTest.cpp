@@ -16,6 +16,7 @@
 #include <chrono>
 #include <thread>
 
+#include "mock/ChildProcesses.h"
 #include "outside/XmpReaderProcess.h"
 
 namespace {
@@ -157,19 +158,8 @@ TEST_F(XmpReaderProcessTest, TheNamesOfAKilledReaderGo) {
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
-        while (processes.hasNext()) {
-            const QString process = processes.next();
-            QFile stat(process + QStringLiteral("/stat"));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray line = stat.readAll();
-            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 1 && fields.at(1).toLongLong() == ::getpid() &&
-                line.contains("(xmp-reader)"))
-                killed = ::kill(static_cast<pid_t>(process.section(u'/', -1).toLongLong()),
-                                SIGKILL) == 0;
-        }
+        for (const pid_t process : childProcesses(::getpid(), "xmp-reader"))
+            killed = ::kill(process, SIGKILL) == 0;
     });
     EXPECT_EQ(ask(reader, looping, std::chrono::minutes(10)).outcome, Outcome::RanOut);
     answered = true;
