@@ -13,8 +13,10 @@ struct Kept {
     // Dropped: the walk still shows every start of this program made before
     // it, but no longer which programs run.
     bool dropped = false;
-    // A start of this program was noted when the walk began (or whether one
-    // was could not be told): it may still have been inside its exec.
+    // A start of this program was noted when the walk began, or when an
+    // earlier walk under the same watch began (or whether one was could not
+    // be told): it may still be inside its exec, and nothing tells when
+    // that is done, so no later walk vouches for it either.
     bool startPending = true;
     // The front door's walk, when that is the last walk: walk stays null
     // until it is first needed and waited for.
@@ -28,7 +30,9 @@ bool g_watching = false;
 // if the walk misses it.
 Kept begin() {
     ProcessList& list = ProcessList::instance();
-    const bool pending = !g_watching || list.watchOwnStarts();
+    const bool earlier =
+        g_kept.list == &list && (g_kept.walk || g_kept.ahead) && g_kept.startPending;
+    const bool pending = !g_watching || list.watchOwnStarts() || earlier;
     return {nullptr, Clock::instance().microseconds(), &list, false, pending, nullptr};
 }
 

@@ -48,8 +48,9 @@ public:
     // otherwise a new one. (It may also show some that have ended since.)
     //
     // A start is noted when its exec opens the file, before /proc shows the
-    // process as this program: a walk begun while a start was noted may
-    // have come too early to see it, so it cannot vouch for it.
+    // process as this program: a walk begun after a start was noted may
+    // have come too early to see it, however many walks came between, so
+    // from then on every call walks anew.
     static Walk withEveryStart();
 
     // Starts of this program are watched for from now on, for

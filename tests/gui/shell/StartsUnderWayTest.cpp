@@ -185,8 +185,9 @@ TEST_F(StartsUnderWayTest, ALookMadeNowSeesAStartTheRecentWalkMissed) {
 // Once the program's own starts are watched for, a look made now trusts the
 // last walk, however old, for as long as no start came since it began: the
 // starts it lists are still looked at anew, and a start noted since makes
-// the look walk again. A start noted as a walk began may have been inside
-// its exec, where no walk sees it: the next look walks again too.
+// the look walk again. A start noted as a walk began may still be inside
+// its exec, where no walk sees it, for as long as it takes: every later
+// look walks again too, and sees it once its exec is done.
 TEST_F(StartsUnderWayTest, ALookMadeNowUsesTheLastWalkWhileNoStartCameSinceItBegan) {
     add(4242, kProgram, ProcessDetails{kUser, kDevice, kInode, 3});
     processes.ownStartSeen = false;
@@ -200,17 +201,22 @@ TEST_F(StartsUnderWayTest, ALookMadeNowUsesTheLastWalkWhileNoStartCameSinceItBeg
     EXPECT_FALSE(starts.any(StartsUnderWay::Look::Now));
     EXPECT_EQ(processes.walks, 1);
 
-    add(4343, kProgram, ProcessDetails{kUser, kDevice, kInode, 3});
+    // A start noted as the next walk begins, still inside its exec through
+    // that walk and two more: /proc shows it as the program only at the
+    // fourth.
     processes.ownStartSeen = true;
     const int watches = processes.ownStartWatches;
-    EXPECT_TRUE(starts.any(StartsUnderWay::Look::Now));
+    EXPECT_FALSE(starts.any(StartsUnderWay::Look::Now));
     EXPECT_EQ(processes.walks, 2);
     EXPECT_EQ(processes.ownStartWatches, watches + 1) << "the watch begins anew with the walk";
+    for (const int walks : {3, 4}) {
+        EXPECT_FALSE(starts.any(StartsUnderWay::Look::Now));
+        EXPECT_EQ(processes.walks, walks)
+            << "the start noted as an earlier walk began may still be in its exec";
+    }
+    add(4343, kProgram, ProcessDetails{kUser, kDevice, kInode, 3});
     EXPECT_TRUE(starts.any(StartsUnderWay::Look::Now));
-    EXPECT_EQ(processes.walks, 3)
-        << "the start noted as the last walk began may have been in its exec";
-    EXPECT_TRUE(starts.any(StartsUnderWay::Look::Now));
-    EXPECT_EQ(processes.walks, 3) << "nothing was noted as this walk began";
+    EXPECT_EQ(processes.walks, 5);
 }
 
 TEST_F(StartsUnderWayTest, TheInstanceSeenHoldingTheLockIsNoStart) {
