@@ -399,17 +399,21 @@ TEST_P(WindowsAtTheirSizes, QuittingTheOtherVersion) {
 
     // A version may be quit where the document may open in it: a higher
     // one once that is allowed. The list's rows: 2020, 2021 (running), then
-    // the pre-releases.
+    // the pre-releases. Each click waits for the one before it to tell.
+    ASSERT_TRUE(XDesktop::waitFor([&] {
+        return place("MainMenuBar").topLeft() == x->geometry(m_chooser).topLeft();
+    })) << "the program does not see its window where it is";
     x->click(place("CheckBox1").topLeft() + QPoint(8, place("CheckBox1").height() / 2));
+    ASSERT_TRUE(XDesktop::waitFor([&] {
+        return lastSaid(QStringLiteral("checked CheckBox1")) == "1";
+    })) << "the option did not take the click";
     const QRect list = place("Listbox1");
     const int rowHeight = rows().second;
     x->click(QPoint(list.left() + list.width() / 3, list.top() + 2 + rowHeight + rowHeight / 2));
-    QRect quit;
     ASSERT_TRUE(XDesktop::waitFor([&] {
-        quit = place("QuitButton");
-        return !quit.isEmpty();
-    }));
-    x->click(quit.center());
+        return lastSaid(QStringLiteral("enabled QuitButton")) == "1";
+    })) << "2021 cannot be quit from the chooser";
+    x->click(place("QuitButton").center());
     EXPECT_TRUE(XDesktop::waitFor([&] { return bundles.runningPids(il25).isEmpty(); }))
         << "2021 was not quit";
     EXPECT_TRUE(XDesktop::waitFor([&] { return iconBelowBar() == grown(13); }, 30000))

@@ -19,6 +19,7 @@
 // points (TAVI_AI_TEST_FONT_POINTS) and a dark palette (TAVI_AI_TEST_DARK).
 // With TAVI_AI_TEST_PLACES set it logs where a few controls are on the
 // screen, each time one appears or moves: "place <name> x y width height".
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -165,8 +166,10 @@ private:
 // menu bar, the details sheet's Close and Detect buttons, and the chooser's
 // list, buttons and options ("place <name> x y width height"; a control
 // that goes from sight is logged at 0 0 0 0). Besides: how many whole rows
-// the chooser's list shows ("rows Listbox1 <rows> <row height>"), and the
-// control that has the keyboard ("focus <name>").
+// the chooser's list shows ("rows Listbox1 <rows> <row height>"), whether
+// its Quit button takes a click ("enabled QuitButton 1" or 0) and its first
+// option is ticked ("checked CheckBox1 1" or 0), and the control that has
+// the keyboard ("focus <name>").
 class PlaceLog final : public QObject {
 public:
     explicit PlaceLog(TestLog& log) : m_log(log) {
@@ -199,6 +202,13 @@ private:
                 continue;
             for (const char* name : chooserOnly)
                 look(name);
+            if (const auto* quit =
+                    window->findChild<QAbstractButton*>(QStringLiteral("QuitButton")))
+                note(QStringLiteral("enabled QuitButton"),
+                     quit->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"));
+            if (const auto* box = window->findChild<QAbstractButton*>(QStringLiteral("CheckBox1")))
+                note(QStringLiteral("checked CheckBox1"),
+                     box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
             if (const auto* list = window->findChild<QTableView*>(QStringLiteral("Listbox1"))) {
                 const int height = list->verticalHeader()->defaultSectionSize();
                 note(QStringLiteral("rows Listbox1"),
